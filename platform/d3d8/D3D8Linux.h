@@ -1,0 +1,34 @@
+// What the OpenGL-backed device offers beyond the Direct3D 8 interfaces: creating a device on
+// an SDL window directly (the renderer library and the tests use this), forcing a device loss,
+// and reading the back buffer for tests and screenshots.
+#pragma once
+#include "platform/d3d8/d3d8.h"
+
+struct SDL_Window;
+
+// Creates the GL context (depth 24, stencil 8) on the window and a device drawing into it.
+// The window keeps its size in windowed mode; in full-screen mode (Windowed FALSE) the window
+// is switched to full screen at the back-buffer size. BackBufferWidth/Height of 0 take the
+// window's size. The device owns the context and deletes it when its last reference goes.
+HRESULT D3D8_CreateDeviceForWindow(SDL_Window* window, D3DPRESENT_PARAMETERS* params,
+                                   IDirect3DDevice8** device);
+
+// Marks the device lost, as minimising its full-screen window would: TestCooperativeLevel then
+// answers D3DERR_DEVICELOST until the window is usable again (immediately, for a forced loss:
+// the next call answers D3DERR_DEVICENOTRESET) and Reset brings it back.
+void D3D8_ForceDeviceLost(IDirect3DDevice8* device);
+
+// Reads a rectangle of the back buffer (x, y from the top-left corner, as Direct3D counts)
+// into argb, rows top first, each pixel 0xAARRGGBB. Call before Present.
+HRESULT D3D8_ReadBackBuffer(IDirect3DDevice8* device, UINT x, UINT y, UINT width, UINT height,
+                            DWORD* argb);
+
+// Counters of the work the device has done since it was created (for benchmarks).
+struct D3D8Stats {
+  DWORD drawCalls;        // draw calls that reached GL
+  DWORD programSwitches;  // GL program changes
+  DWORD programsBuilt;    // distinct fixed-function programs generated
+  DWORD textureUploads;   // texture levels uploaded to GL
+  DWORD bufferUploads;    // vertex or index buffer uploads to GL
+};
+void D3D8_GetStats(IDirect3DDevice8* device, D3D8Stats* stats);

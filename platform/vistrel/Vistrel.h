@@ -1,0 +1,50 @@
+// The renderer library: creates the game's Direct3D 8 device on the game window in the display
+// mode of the settings record, hands the device out, and lists the display modes (from SDL2)
+// for the Options screen.
+#pragma once
+#include "platform/com/com.h"
+#include "platform/d3d8/d3d8.h"
+#include "platform/win32/win32.h"
+
+struct Settings;
+
+// A display mode as the Options screen lists it: 16 bytes, in the order of the settings
+// record's first four fields.
+struct DisplayMode {
+  int32_t Width;
+  int32_t Height;
+  int32_t RefreshRate;  // Hz
+  int32_t Format;       // a D3DFORMAT value (D3DFMT_X8R8G8B8)
+};
+static_assert(sizeof(DisplayMode) == 16, "DisplayMode is four 32-bit ints");
+
+// {87095342-6EE0-4836-910D-B88200355A1E}
+extern const IID IID_Vistrel;
+
+struct Vistrel {
+  // Releases the device and the object.
+  virtual ULONG Release() = 0;
+  // Creates the device on deviceWindow in the record's mode (Width, Height, RefreshRate,
+  // Format). fullScreen 1 asks for a full-screen device (0 windowed); rendererParam is kept
+  // for the caller and has no effect; vsync non-zero waits for the display refresh in Present.
+  // A mode of 0 x 0 takes the desktop size. Negative on failure (no window, no GL context,
+  // a mode the display does not offer).
+  virtual HRESULT Init(HWND focusWindow, HWND deviceWindow, int fullScreen, int rendererParam,
+                       Settings* settings, int vsync) = 0;
+  // The device (null before Init succeeded). The caller does not release it.
+  virtual IDirect3DDevice8* GetDevice() = 0;
+  // Writes mode [index] into the record's first four fields; D3DERR_INVALIDCALL for a bad index.
+  virtual HRESULT SelectDisplayMode(int index, Settings* settings) = 0;
+  // "W x H, R Hz" for mode [index] into a buffer of 260 characters (empty for a bad index).
+  virtual HRESULT GetDisplayModeText(int index, char* text) = 0;
+  virtual HRESULT GetDisplayModeCount(int* count) = 0;
+  // Fills count entries, in index order.
+  virtual HRESULT GetDisplayModes(DisplayMode* modes) = 0;
+
+ protected:
+  ~Vistrel() = default;
+};
+
+// Creates the renderer object. iid must be IID_Vistrel (E_NOINTERFACE otherwise).
+HRESULT CreateDirect3DInterface(REFIID iid, Vistrel** object);
+HRESULT CreateDirect3DInterface(REFIID iid, void** object);
