@@ -31,7 +31,7 @@ typedef void* HANDLE;
 #define FALSE 0
 #endif
 
-// A window: opaque here; platform/win32/window.cpp keeps the SDL window behind it.
+// A window: opaque here; platform/win32/Window.cpp keeps the SDL window behind it.
 struct HWND__;
 typedef HWND__* HWND;
 struct HINSTANCE__;
@@ -60,3 +60,7 @@ typedef struct tagPOINT { LONG x, y; } POINT;
 struct SDL_Window;
 // The SDL window behind a game window (nullptr for a null or unknown handle).
 SDL_Window* Win32_GetSDLWindow(HWND hwnd);
+
+// Kernel (files, directories, time, threads, locks) and user interface (window, messages).
+#include "platform/win32/Kernel.h"
+#include "platform/win32/Window.h"
