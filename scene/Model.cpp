@@ -1,0 +1,260 @@
+#include "scene/Model.h"
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+void Identity(D3DXMATRIX& m) {
+  std::memset(&m, 0, sizeof m);
+  m._11 = m._22 = m._33 = m._44 = 1.0f;
+}
+
+D3DXVECTOR3 Cross(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+  return D3DXVECTOR3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
+D3DXVECTOR3 Normalized(const D3DXVECTOR3& v) {
+  float len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  if (len <= 0.0f) return v;
+  return D3DXVECTOR3(v.x / len, v.y / len, v.z / len);
+}
+
+// Row-vector product a x b.
+D3DXMATRIX Multiply(const D3DXMATRIX& a, const D3DXMATRIX& b) {
+  D3DXMATRIX r;
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      float s = 0;
+      for (int k = 0; k < 4; ++k) s += a.m[i][k] * b.m[k][j];
+      r.m[i][j] = s;
+    }
+  return r;
+}
+
+D3DXMATRIX Scaling(float x, float y, float z) {
+  D3DXMATRIX s;
+  Identity(s);
+  s._11 = x;
+  s._22 = y;
+  s._33 = z;
+  return s;
+}
+
+void SetRow(D3DXMATRIX& m, int row, const D3DXVECTOR3& v, float w) {
+  m.m[row][0] = v.x;
+  m.m[row][1] = v.y;
+  m.m[row][2] = v.z;
+  m.m[row][3] = w;
+}
+
+}  // namespace
+
+Model::Model()
+    : Device(nullptr), VertexBuffer(nullptr), IndexBuffer(nullptr), Stride(VERTEX_SIZE),
+      VertexFormat(VERTEX_FORMAT), TriangleCount(0), MaterialCount(0), Radius(0), RadiusFlag(0),
+      FileWord(0), FramePosition(0, 0, 0), FrameForward(0, 0, 1), FrameUp(0, 1, 0),
+      Materials(nullptr) {
+  Identity(World);
+  Scale[0] = Scale[1] = Scale[2] = 1.0f;
+  for (int i = 0; i < 3; ++i) BoxMax[i] = BoxMin[i] = 0.0f;
+  std::memset(Name, 0, sizeof Name);
+}
+
+Model::~Model() { Release(); }
+
+void Model::Release() {
+  if (VertexBuffer) VertexBuffer->Release();
+  if (IndexBuffer) IndexBuffer->Release();
+  VertexBuffer = nullptr;
+  IndexBuffer = nullptr;
+  delete[] Materials;
+  Materials = nullptr;
+  MaterialCount = 0;
+}
+
+void Model::GetMatrix(D3DXMATRIX* out) const {
+  if (out) *out = World;
+}
+
+void Model::GetFrame(D3DXVECTOR3* position, D3DXVECTOR3* forward, D3DXVECTOR3* up) const {
+  if (position) *position = D3DXVECTOR3(World._41, World._42, World._43);
+  if (forward) *forward = Normalized(D3DXVECTOR3(World._31, World._32, World._33));
+  if (up) *up = Normalized(D3DXVECTOR3(World._21, World._22, World._23));
+}
+
+void Model::SetFrame(const D3DXVECTOR3* position, const D3DXVECTOR3* forward,
+                     const D3DXVECTOR3* up) {
+  D3DXVECTOR3 pos = position ? *position : FramePosition;
+  D3DXVECTOR3 fwd = Normalized(forward ? *forward : FrameForward);
+  D3DXVECTOR3 u = up ? *up : D3DXVECTOR3(0, 1, 0);
+  D3DXVECTOR3 right = Cross(u, fwd);
+  D3DXVECTOR3 up2 = Normalized(Cross(fwd, right));
+  FramePosition = pos;
+  FrameForward = fwd;
+  FrameUp = up2;
+  D3DXMATRIX frame;
+  SetRow(frame, 0, Cross(up2, fwd), 0);
+  SetRow(frame, 1, up2, 0);
+  SetRow(frame, 2, fwd, 0);
+  SetRow(frame, 3, pos, 1);
+  World = Multiply(Scaling(Scale[0], Scale[1], Scale[2]), frame);
+}
+
+void Model::SetScale(float x, float y, float z) {
+  // A zero factor could never be divided out again: such a call is ignored.
+  if (x == 0.0f || y == 0.0f || z == 0.0f) return;
+  World = Multiply(Scaling(1.0f / Scale[0], 1.0f / Scale[1], 1.0f / Scale[2]), World);
+  World = Multiply(Scaling(x, y, z), World);
+  Scale[0] = x;
+  Scale[1] = y;
+  Scale[2] = z;
+}
+
+void Model::GetBoundingSphere(D3DXVECTOR3* centre, float* radius) const {
+  if (centre) {
+    float c[3];
+    for (int i = 0; i < 3; ++i) c[i] = (BoxMax[i] + BoxMin[i]) * 0.5f;
+    centre->x = c[0] * World._11 + c[1] * World._21 + c[2] * World._31;
+    centre->y = c[0] * World._12 + c[1] * World._22 + c[2] * World._32;
+    centre->z = c[0] * World._13 + c[1] * World._23 + c[2] * World._33;
+  }
+  if (radius) *radius = RadiusFlag == 1 ? Radius / 1.7320508f : Radius;
+}
+
+void Model::GetMaterial(int index, Material* out) const {
+  if (!out || !Materials || index < 0 || index >= MaterialCount) return;
+  out->Assign(Materials[index]);
+}
+
+void Model::SetMaterialColors(int index, const D3DMATERIAL8* colors) {
+  if (!colors || !Materials || index < 0 || index >= MaterialCount) return;
+  Materials[index].Colors = *colors;
+}
+
+void Model::DrawMaterial(const Material& m) const {
+  Device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, TriangleCount * 3, m.FirstIndex,
+                               m.IndexCount / 3);
+}
+
+int Model::Render(int mode) {
+  if (!Device || !VertexBuffer || !IndexBuffer) return 0;
+  IDirect3DDevice8* d = Device;
+  Stride = VERTEX_SIZE;
+  d->SetStreamSource(0, VertexBuffer, Stride);
+  d->SetIndices(IndexBuffer, 0);
+  d->SetVertexShader(VERTEX_FORMAT);
+  d->SetTransform(D3DTS_WORLD, &World);
+
+  // Back to the state every material starts from after a blended draw.
+  auto resetBlended = [d]() {
+    d->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
+    d->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    d->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+    d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    d->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+    d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+  };
+  auto colorTexTimes = [d](DWORD arg2) {
+    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    d->SetTextureStageState(0, D3DTSS_COLORARG2, arg2);
+  };
+  auto alphaBlendOn = [d]() {
+    d->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+    d->SetRenderState(D3DRS_ALPHAREF, 15);
+    d->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+    d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  };
+
+  int drawn = 0;
+  for (int i = 0; i < MaterialCount; ++i) {
+    const Material& m = Materials[i];
+    if (m.Overlay && mode == RENDER_NORMAL) continue;
+    if (!m.Overlay && mode == RENDER_OVERLAY) continue;
+    if (m.Blend != 0 && m.Blend != 3 && m.Blend != 4) continue;
+    IDirect3DBaseTexture8* tex = m.Texture.Get();
+
+    if (!m.Overlay) {
+      for (DWORD s = 0; s < 2; ++s) {
+        d->SetTextureStageState(s, D3DTSS_MIPFILTER, D3DTEXF_POINT);
+        d->SetTextureStageState(s, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+        d->SetTextureStageState(s, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+      }
+      d->SetMaterial(&m.Colors);
+      d->SetTexture(0, tex);
+      if (mode != RENDER_NO_LIGHTMAP) d->SetTexture(1, m.Lightmap);
+      bool lightmapped = m.Lightmap && mode != RENDER_NO_LIGHTMAP;
+      if (m.Blend == 0) {
+        d->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+        if (!lightmapped) {
+          colorTexTimes(D3DTA_DIFFUSE);
+          if (mode != RENDER_NO_LIGHTMAP) {
+            d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+            d->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+            d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+          }
+        } else {
+          colorTexTimes(D3DTA_CURRENT);
+          d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_BLENDTEXTUREALPHA);
+          d->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+          d->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
+        }
+        d->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
+        DrawMaterial(m);
+        d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+        d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+        d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+        d->SetTexture(0, nullptr);
+        d->SetTexture(1, nullptr);
+      } else {
+        colorTexTimes(D3DTA_DIFFUSE);
+        d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+        // Blend 3 is a cut-out: its alpha comes from the texture, which stays bound.
+        // Blend 4 fades the whole material by its diffuse alpha.
+        d->SetTextureStageState(0, D3DTSS_ALPHAARG1, m.Blend == 3 ? D3DTA_TEXTURE : D3DTA_DIFFUSE);
+        alphaBlendOn();
+        d->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_MATERIAL);
+        DrawMaterial(m);
+        resetBlended();
+      }
+    } else {
+      d->SetTexture(1, nullptr);
+      d->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_NONE);
+      d->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_POINT);
+      d->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_POINT);
+      d->SetMaterial(&m.Colors);
+      d->SetTexture(0, tex);
+      d->SetRenderState(D3DRS_DITHERENABLE, TRUE);
+      alphaBlendOn();
+      colorTexTimes(D3DTA_DIFFUSE);
+      if (m.Blend == 0) {
+        d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+        d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+        d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+        d->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
+        DrawMaterial(m);
+      } else {
+        if (m.Blend == 3) {
+          d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+          d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+        } else {
+          d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+          d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+          d->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+        }
+        d->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_MATERIAL);
+        DrawMaterial(m);
+        resetBlended();
+      }
+      d->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+      d->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+      d->SetRenderState(D3DRS_DITHERENABLE, FALSE);
+      d->SetTexture(0, nullptr);
+    }
+    ++drawn;
+  }
+  return drawn;
+}

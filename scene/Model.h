@@ -1,0 +1,50 @@
+// One mesh loaded by the model loader: 40-byte vertices (position, normal, texture and
+// lightmap coordinates) drawn as an indexed triangle list, a world matrix that contains a
+// separate scale, model-space bounds and the materials that cover its triangles.
+#pragma once
+#include <cstdint>
+#include "platform/d3d8/d3d8.h"
+#include "platform/d3dx8/d3dx8.h"
+#include "scene/Material.h"
+
+namespace NSLoader { class Loader; }
+
+class Model {
+ public:
+  enum { RENDER_ALL = 0, RENDER_NORMAL = 1, RENDER_OVERLAY = 2, RENDER_NO_LIGHTMAP = 3 };
+  enum { VERTEX_FORMAT = 0x212, VERTEX_SIZE = 40 };
+
+  Model();
+  virtual int Render(int mode);
+  virtual ~Model();
+
+  void GetMatrix(D3DXMATRIX* out) const;
+  void GetFrame(D3DXVECTOR3* position, D3DXVECTOR3* forward, D3DXVECTOR3* up) const;
+  void SetFrame(const D3DXVECTOR3* position, const D3DXVECTOR3* forward, const D3DXVECTOR3* up);
+  void SetScale(float x, float y, float z);
+  void GetBoundingSphere(D3DXVECTOR3* centre, float* radius) const;
+  void GetMaterial(int index, Material* out) const;
+  void SetMaterialColors(int index, const D3DMATERIAL8* colors);
+  void Release();
+
+  IDirect3DDevice8* Device;
+  IDirect3DVertexBuffer8* VertexBuffer;
+  IDirect3DIndexBuffer8* IndexBuffer;
+  int Stride;
+  int VertexFormat;
+  uint32_t TriangleCount;
+  int MaterialCount;
+  D3DXMATRIX World;
+  float Scale[3];
+  float BoxMax[3];
+  float BoxMin[3];
+  float Radius;
+  int RadiusFlag;
+  char Name[48];
+  int16_t FileWord;
+  D3DXVECTOR3 FramePosition, FrameForward, FrameUp;
+  Material* Materials;
+
+ private:
+  void DrawMaterial(const Material& m) const;
+};
