@@ -1,0 +1,22 @@
+// The loader: reads WAV files as segments.
+#pragma once
+#include "platform/dmusic/dmusic.h"
+#include <atomic>
+#include <string>
+
+class DirectMusicLoader final : public IDirectMusicLoader8 {
+ public:
+  DirectMusicLoader() = default;
+
+  HRESULT QueryInterface(REFIID riid, void** ppv) override;
+  ULONG AddRef() override;
+  ULONG Release() override;
+  HRESULT LoadObjectFromFile(REFCLSID classId, REFIID iid, const char16_t* path, void** object) override;
+
+  // UTF-16 (with surrogate pairs) to UTF-8; unpaired surrogates become U+FFFD.
+  static std::string ToUtf8(const char16_t* text);
+
+ private:
+  ~DirectMusicLoader() = default;
+  std::atomic<ULONG> refs_{1};
+};

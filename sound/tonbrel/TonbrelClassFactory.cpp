@@ -1,0 +1,48 @@
+#include "sound/tonbrel/TonbrelClassFactory.h"
+#include "sound/tonbrel/TonbrelSound.h"
+#include <new>
+
+namespace {
+std::atomic<LONG> g_lockCount{0};
+}
+
+LONG TonbrelClassFactory::LockCount() { return g_lockCount; }
+
+HRESULT TonbrelClassFactory::QueryInterface(REFIID riid, void** ppv) {
+  if (!ppv) return E_POINTER;
+  if (riid == IID_IUnknown || riid == IID_IClassFactory) {
+    *ppv = static_cast<IClassFactory*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *ppv = nullptr;
+  return E_NOINTERFACE;
+}
+
+ULONG TonbrelClassFactory::AddRef() { return ULONG(++refs_); }
+
+ULONG TonbrelClassFactory::Release() {
+  LONG n = --refs_;
+  if (n == 0) {
+    delete this;
+    return 0;
+  }
+  return ULONG(n);
+}
+
+HRESULT TonbrelClassFactory::CreateInstance(IUnknown*, REFIID riid, void** ppv) {
+  if (!ppv) return E_POINTER;
+  *ppv = nullptr;
+  TonbrelSound* sound = new (std::nothrow) TonbrelSound();
+  if (!sound) return E_OUTOFMEMORY;
+  sound->AddRef();  // a new object starts at 0; asking for the interface takes it to 2
+  HRESULT hr = sound->QueryInterface(riid, ppv);
+  sound->Release();  // back to 1 on success; deleted when the interface is unknown
+  return hr;
+}
+
+HRESULT TonbrelClassFactory::LockServer(BOOL lock) {
+  if (lock) ++g_lockCount;
+  else --g_lockCount;
+  return S_OK;
+}

@@ -1,0 +1,34 @@
+// The sound object: its own DirectMusic performance and loader, one loaded segment.
+#pragma once
+#include "platform/dmusic/dmusic.h"
+#include "sound/tonbrel/ITonbrelSound.h"
+#include <atomic>
+
+class TonbrelSound final : public ITonbrelSound {
+ public:
+  TonbrelSound() = default;
+
+  HRESULT QueryInterface(REFIID riid, void** ppv) override;
+  ULONG AddRef() override;
+  ULONG Release() override;
+  HRESULT Init(HWND window) override;
+  HRESULT Load(const char* path) override;
+  HRESULT SetMute(BOOL mute) override;
+  HRESULT Play() override;
+  HRESULT SetVolume(long volume) override;
+  HRESULT IsPlaying() override;
+  HRESULT Stop() override;
+
+  // Longest path Load accepts, in characters.
+  static constexpr int kMaxPath = 134;
+
+ private:
+  ~TonbrelSound();
+  void ReleaseAll();
+
+  IDirectMusicLoader8* loader_ = nullptr;
+  IDirectMusicPerformance8* performance_ = nullptr;
+  IDirectMusicSegment8* segment_ = nullptr;
+  BOOL muted_ = FALSE;
+  std::atomic<LONG> refs_{0};
+};
