@@ -114,3 +114,14 @@ HRESULT CreateHandrix(HINSTANCE instance, Handrix** object);
 
 // The DirectInput code of an SDL scancode (0 when the key has none).
 int Handrix_ScancodeToDik(int sdlScancode);
+
+// Replaces the millisecond clock of the repeat and double-click timing (null: the system's).
+void Handrix_SetTimeSource(DWORD (*now)());
+// Timing of the generated events, in milliseconds.
+enum {
+  HANDRIX_KEY_REPEAT_DELAY = 500,
+  HANDRIX_KEY_REPEAT_INTERVAL = 33,
+  HANDRIX_BUTTON_REPEAT_DELAY = 400,
+  HANDRIX_BUTTON_REPEAT_INTERVAL = 50,
+  HANDRIX_DOUBLE_CLICK_TIME = 500,
+};

@@ -1,0 +1,37 @@
+#include "app/Globals.h"
+
+HINSTANCE AppInstance = nullptr;
+HWND MainWindow = nullptr;
+char ApplicationName[100];
+char SettingsFileName[32] = "config.bin";
+char StartDirectory[260];
+
+Pellam* Utility = nullptr;
+Vistrel* Renderer = nullptr;
+Handrix* HandrixInput = nullptr;
+HandrixDevice* Keyboard = nullptr;
+HandrixDevice* Mouse = nullptr;
+NSLoader::Loader* ModelLoader = nullptr;
+
+int ScreenWidth = 0, ScreenHeight = 0;
+float ScaleX = 0.0f, ScaleY = 0.0f;
+
+Hint* CursorHint = nullptr;
+Picture* ZastavkaDiscus = nullptr;
+Picture* Zastavka = nullptr;
+ScreenZastavka* MScreenZastavka = nullptr;
+MsgBox* MMsgBox = nullptr;
+SelectPoint* MSelectPoint = nullptr;
+YesNo* MYesNo = nullptr;
+InputBox* MInputBox = nullptr;
+HelpMenu* MHelpMenu = nullptr;
+PlayerInfo* PlayerProfil = nullptr;
+
+int GameSoundOn = 0, GameSoundVolume = 0, Illumination = 0;
+Timer LogoTimer;
+FloatRect LogoRect = FloatRect().Set(-300, -300, 300, 300);
+String260 InterfaceFolder("data\\textures\\interface\\");
+
+int GameState = GAME_STATE_NONE;
+int PendingGameState = GAME_STATE_NONE;
+int DeviceResetRequest = 0;

@@ -1,0 +1,145 @@
+#include "app/Settings.h"
+#include "app/Globals.h"
+#include "app/String260.h"
+#include "platform/win32/Path.h"
+
+#include <sys/stat.h>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The settings file's real path: SettingsFileName in StartDirectory (the current directory
+// while StartDirectory is not set yet).
+std::string SettingsPath() {
+  std::string name = SettingsFileName[0] ? SettingsFileName : "config.bin";
+  if (StartDirectory[0] == 0) return ResolvePath(name);
+  std::string dir = StartDirectory;
+  if (dir.back() != '/') dir += '/';
+  return ResolvePath(dir + name);
+}
+
+bool InRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
+
+void LogInfo(const char* text, const std::string& path) {
+  if (Utility) Utility->Info("%s: %s", text, path.c_str());
+}
+
+}  // namespace
+
+Settings::Settings() {
+  std::memset(this, 0, sizeof *this);
+  BonusCheck[0] = BonusCheck[1] = BonusCheck[2] = BonusCheck[3] = BonusCheck[4] = 1;
+  BonusCheck[5] = 0;
+  GameSound = 1;
+  OtherSound = 1;
+  GameSoundVolume = 0;
+  OtherSoundVolume = 0;
+  Illumination = 0;
+  Player1Picture = 1;
+  Player1Raketka = 1;
+  Player1Rang = 1;
+  GameSelection = 1;
+  NetScenerySigns[0] = NetScenerySigns[1] = NetScenerySigns[2] = 1;
+  NetFirstServer = 1;
+  NetSets = 3;
+  NetPoints = 21;
+  OpponentNumber = 1;
+  Opponent2Number = 2;
+  PartnerNumber = 3;
+  TrainingExercise = 1;
+}
+
+void Settings::SetDefaults() {
+  Width = 800;
+  Height = 600;
+  RefreshRate = 60;
+  Format = 22;
+  RendererParam = 0;
+  Reserved = 5000;
+  for (int i = 0; i < 5; ++i) BonusCheck[i] = 1;
+  BonusCheck[5] = 0;
+  GameSound = 1;
+  OtherSound = 1;
+  GameSoundVolume = 0;
+  OtherSoundVolume = 0;
+  Illumination = 0;
+  Player1Picture = 1;
+  Player1Raketka = 1;
+  Player1Rang = 1;
+  GameSelection = 1;
+  NetScenerySigns[0] = NetScenerySigns[1] = NetScenerySigns[2] = 1;
+  NetFirstServer = 1;
+  NetSets = 3;
+  NetPoints = 21;
+  OpponentNumber = 1;
+  Opponent2Number = 2;
+}
+
+bool Settings::IsValid() const {
+  if (!std::memchr(Player1Name, 0, sizeof Player1Name) || !std::memchr(Player2Name, 0, sizeof Player2Name))
+    return false;
+  if (!InRange(Width, 0, 16384) || !InRange(Height, 0, 16384) || !InRange(RefreshRate, 0, 1000)) return false;
+  for (int32_t c : BonusCheck) if (!InRange(c, 0, 1)) return false;
+  if (!InRange(GameSound, 0, 1) || !InRange(OtherSound, 0, 1)) return false;
+  if (!InRange(GameSoundVolume, -5000, 5000) || !InRange(OtherSoundVolume, -5000, 5000) ||
+      !InRange(Illumination, -5000, 5000))
+    return false;
+  if (!InRange(GameSelection, -1, 13)) return false;
+  if (!InRange(OpponentNumber, 0, 13) || !InRange(Opponent2Number, 0, 13) || !InRange(PartnerNumber, 0, 13))
+    return false;
+  if (!InRange(Player1Rang, 0, 4)) return false;
+  if (!InRange(NetSets, 0, 99) || !InRange(NetPoints, 0, 999) || !InRange(NetFirstServer, 0, 2)) return false;
+  return true;
+}
+
+void Settings::Load() {
+  std::string path = SettingsPath();
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return;  // a missing file leaves the record as it was
+  Settings read;
+  size_t n = std::fread(&read, 1, sizeof read, f);
+  int extra = std::fgetc(f);
+  std::fclose(f);
+  if (n == sizeof read && extra == EOF && read.IsValid()) {
+    std::memcpy(static_cast<void*>(this), &read, sizeof read);
+    return;
+  }
+  // Damaged: keep it aside for whoever wants to look, start again from the defaults.
+  const char* why = n != sizeof read ? "settings file too short" : extra != EOF ? "settings file too long"
+                                                                              : "settings file holds invalid values";
+  std::string aside = path + ".bad";
+  std::rename(path.c_str(), aside.c_str());
+  if (Utility) Utility->Info("%s (%s), kept as %s; using the defaults", why, path.c_str(), aside.c_str());
+  SetDefaults();
+  Save();
+}
+
+void Settings::Save() {
+  std::string path = SettingsPath();
+  std::string temp = path + ".tmp";
+  FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) {
+    LogInfo("cannot write the settings file", path);
+    return;
+  }
+  bool ok = std::fwrite(this, sizeof *this, 1, f) == 1;
+  ok = (std::fflush(f) == 0) && ok;
+  ok = (std::fclose(f) == 0) && ok;
+  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    LogInfo("cannot write the settings file", path);
+  }
+}
+
+void Settings::LoadOrCreate() {
+  std::string path = SettingsPath();
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    SetDefaults();
+    Save();
+  } else {
+    Load();
+  }
+}
