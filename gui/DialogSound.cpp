@@ -1,0 +1,12 @@
+#include "gui/DialogSound.h"
+
+#include "app/Globals.h"
+#include "sound/tonbrel/ITonbrelSound.h"
+
+ITonbrelSound* SoundMove = nullptr;
+
+void PlayDialogSound() {
+  if (!GameSoundOn || !SoundMove) return;
+  SoundMove->SetVolume(GameSoundVolume);
+  SoundMove->Play();
+}
