@@ -1,1 +1,149 @@
-int main() { return 0; }
+// render_models [game directory] [output directory]
+// Draws every model (.eff) and room (.tbm) under "Data\Models" of the game directory from
+// four angles and writes one PNG per file with the four views side by side (front, side,
+// three-quarter from above, top), for the contact sheet of the data.
+#include <SDL2/SDL.h>
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+#include "app/Globals.h"
+#include "platform/d3d8/D3D8Linux.h"
+#include "platform/win32/Path.h"
+#include "scene/Camera.h"
+#include "scene/GameModel.h"
+#include "scene/LightSet.h"
+#include "scene/NSLoader.h"
+#include "scene/tools/PngWrite.h"
+
+namespace {
+
+const int kView = 320, kViewH = 240;
+
+bool HasExtension(const std::string& name, const char* ext) {
+  size_t n = std::strlen(ext);
+  return name.size() > n && ::strcasecmp(name.c_str() + name.size() - n, ext) == 0;
+}
+
+void DrawView(IDirect3DDevice8* dev, GameModel& m, const D3DXVECTOR3& centre, float radius,
+              const D3DXVECTOR3& from) {
+  D3DXVECTOR3 dir = from * -1.0f;
+  float len = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
+  dir = dir / len;
+  float dist = radius / std::tan(0.8028515f / 2) * 1.15f;
+  D3DXVECTOR3 eye = centre - dir * dist;
+  D3DXVECTOR3 up = std::fabs(dir.y) > 0.99f ? D3DXVECTOR3(0, 0, 1) : D3DXVECTOR3(0, 1, 0);
+  Camera cam;
+  cam.SetDevice(dev);
+  cam.SetProjection(1.0471976f, 0.8028515f, 0.0001f, 100.0f);
+  cam.SetView(&eye, &dir, &up);
+  LightSet lights;
+  lights.SetDevice(dev);
+  int index;
+  lights.AddLight(D3DLIGHT_POINT, &index);
+  D3DXVECTOR3 lightAt = eye + D3DXVECTOR3(0, dist * 0.5f, 0);
+  lights.SetVector(index, LightSet::VEC_POSITION, &lightAt);
+  lights.SetParam(index, LightSet::PARAM_RANGE, dist * 10 + 100000);
+  lights.Enable(index, true);
+  dev->SetRenderState(D3DRS_LIGHTING, TRUE);
+  dev->SetRenderState(D3DRS_ZENABLE, TRUE);
+  dev->SetRenderState(D3DRS_AMBIENT, 0x60606060);
+  dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+  dev->BeginScene();
+  dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF303848, 1.0f, 0);
+  m.Render(Model::RENDER_NORMAL);
+  m.Render(Model::RENDER_OVERLAY);
+  dev->EndScene();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string gameDir = argc > 1 ? argv[1] : (getenv("GAME_DIR") ? getenv("GAME_DIR") : ".");
+  std::string outDir = argc > 2 ? argv[2] : "model_shots";
+  if (::chdir(gameDir.c_str()) != 0) {
+    std::fprintf(stderr, "render_models: no game directory %s\n", gameDir.c_str());
+    return 1;
+  }
+  if (outDir[0] != '/') {
+    char cwd[1024];
+    if (::getcwd(cwd, sizeof cwd)) outDir = std::string(cwd) + "/" + outDir;
+  }
+  ::mkdir(outDir.c_str(), 0755);
+  CreateUtility(IID_IPellam, (void**)&Utility);
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "render_models: no display (%s)\n", SDL_GetError());
+    return 1;
+  }
+  SDL_Window* window = SDL_CreateWindow("render_models", 0, 0, kView, kViewH,
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  D3DPRESENT_PARAMETERS pp = {};
+  pp.BackBufferWidth = kView;
+  pp.BackBufferHeight = kViewH;
+  pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+  pp.Windowed = TRUE;
+  pp.EnableAutoDepthStencil = TRUE;
+  pp.AutoDepthStencilFormat = D3DFMT_D24S8;
+  IDirect3DDevice8* dev = nullptr;
+  if (!window || FAILED(D3D8_CreateDeviceForWindow(window, &pp, &dev))) {
+    std::fprintf(stderr, "render_models: no device\n");
+    return 1;
+  }
+  NSLoader::Loader loader;
+  loader.Init(dev);
+  for (const char* p : {"Data\\Models", "Data\\Textures\\game", "Data\\Textures\\Interface",
+                        "Data\\Textures\\game\\Pictures"})
+    loader.AddPath(p);
+
+  std::vector<std::string> files;
+  std::string modelDir = ResolvePath("Data\\Models");
+  if (DIR* d = ::opendir(modelDir.c_str())) {
+    while (dirent* e = ::readdir(d)) {
+      std::string n = e->d_name;
+      if (HasExtension(n, ".eff") || HasExtension(n, ".tbm")) files.push_back(n);
+    }
+    ::closedir(d);
+  }
+  std::sort(files.begin(), files.end());
+  int failed = 0;
+  const D3DXVECTOR3 angles[4] = {D3DXVECTOR3(0, 0, 1), D3DXVECTOR3(1, 0, 0),
+                                 D3DXVECTOR3(-1, -0.8f, 1), D3DXVECTOR3(0, -1, 0.001f)};
+  std::vector<uint32_t> sheet((size_t)kView * 2 * kViewH * 2), view((size_t)kView * kViewH);
+  for (const std::string& name : files) {
+    GameModel m;
+    if (!m.Load(&loader, name.c_str())) {
+      std::fprintf(stderr, "render_models: %s does not load (%s)\n", name.c_str(),
+                   Utility->LastCheckpoint());
+      ++failed;
+      continue;
+    }
+    D3DXVECTOR3 origin(0, 0, 0), fwd(0, 0, 1);
+    m.SetFrame(&origin, &fwd, nullptr);
+    D3DXVECTOR3 centre;
+    float radius;
+    m.GetBoundingSphere(&centre, &radius);
+    radius = std::max(m.Radius, 1.0f);
+    for (int a = 0; a < 4; ++a) {
+      DrawView(dev, m, centre, radius, angles[a]);
+      D3D8_ReadBackBuffer(dev, 0, 0, kView, kViewH, view.data());
+      for (int y = 0; y < kViewH; ++y)
+        std::copy(view.begin() + (size_t)y * kView, view.begin() + (size_t)(y + 1) * kView,
+                  sheet.begin() + ((size_t)(a / 2) * kViewH + y) * kView * 2 + (a % 2) * kView);
+    }
+    std::string out = outDir + "/" + name + ".png";
+    if (!WritePng(out.c_str(), kView * 2, kViewH * 2, sheet.data())) ++failed;
+    std::printf("%s: %u triangles, %d materials, radius %.0f -> %s\n", name.c_str(),
+                m.TriangleCount, m.MaterialCount, m.Radius, out.c_str());
+  }
+  loader.Release();
+  dev->Release();
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  std::printf("%zu files, %d failed\n", files.size(), failed);
+  return failed ? 2 : 0;
+}
