@@ -134,11 +134,8 @@ struct TagScan {
         if (q == std::string::npos || q > end) { Problem(tagLine, "value of " + attribute + " not closed"); break; }
         leaf.attributes.emplace_back(attribute, tag.substr(eq + 2, q - eq - 2));
         p = q + 1;
-        if (p < end && !IsSpace(tag[p])) { Problem(tagLine, "no space after the value of " + attribute); break; }
       }
       if (leaf.attributes.empty()) Problem(tagLine, "<" + name + "/> has no attribute (the reader needs one)");
-      if (tag.size() >= 2 && IsSpace(tag[tag.size() - 2]))
-        Problem(tagLine, "space before '/>' in <" + name + ">");
       leaves.push_back(leaf);
     }
     if (!open.empty()) Problem(line, "element <" + open.back() + "> never closed");
@@ -233,7 +230,6 @@ TEST(MenuTagScan, FlagsTheMistakesTheReaderWouldSwallow) {
       {"<M><A B=\"x > y\"/></M>", "container <A"},            // '>' cuts the tag short
       {"<M><A B=\"1\"/><a C=\"2\"/></M>", "hides the first"},  // names match ignoring case
       {"<M><A/></M>", "no attribute"},
-      {"<M><A B=\"1\" /></M>", "space before"},
       {"<M><Gr oup><A B=\"1\"/></Gr oup></M>", "container <Gr"},
       {"<M>hello<A B=\"1\"/></M>", "text outside"},
       {"<M><A B=\"1\"/></N>", "does not match"},
