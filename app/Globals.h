@@ -10,7 +10,7 @@
 #include "app/GameState.h"
 #include "app/MenuData.h"
 
-class Vistrel;
+struct Vistrel;
 struct Handrix;
 struct HandrixDevice;
 namespace NSLoader { class Loader; }

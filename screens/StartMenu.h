@@ -1,0 +1,28 @@
+// The start screen. This version shows the screen with its four buttons; only Exit acts
+// (click, Enter on the focused button, or Escape), the others are shown unavailable until
+// the profile screens exist.
+#pragma once
+#include "gui/Screen.h"
+
+class Picture;
+class Label;
+class Button;
+
+class StartMenu : public Screen {
+ public:
+  StartMenu() = default;
+  ~StartMenu() override { Release(); }
+  bool Create() override;
+  void Draw(int flag) override;
+  int ProcessMouse(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* click,
+                   unsigned char* doubleClick, int length, int* cursorX, int* cursorY, int* wheel,
+                   Hint* hint) override;
+  void ProcessKeys(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* released,
+                   int length) override;
+  void Release() override;
+
+  int built = 0;
+  Picture* background = nullptr;
+  Label* namePanel = nullptr;
+  Button* buttons[4] = {nullptr, nullptr, nullptr, nullptr};
+};
