@@ -1,0 +1,127 @@
+#include "platform/d3d8/D3D8Texture.h"
+
+#include <algorithm>
+
+#include "platform/d3d8/D3D8Device.h"
+#include "platform/d3d8/D3D8Surface.h"
+
+HRESULT D3D8Texture::Create(D3D8Device* device, UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
+                            D3DPOOL pool, IDirect3DTexture8** out) {
+  const D3D8FormatInfo* info = D3D8_FormatInfo(format);
+  if (!info) return D3DERR_INVALIDCALL;
+  if (width == 0 || height == 0 || width > UINT(device->MaxTextureSize()) || height > UINT(device->MaxTextureSize()))
+    return D3DERR_INVALIDCALL;
+  UINT full = 1;
+  for (UINT w = width, h = height; w > 1 || h > 1; w = std::max(1u, w / 2), h = std::max(1u, h / 2)) ++full;
+  if (levels == 0 || levels > full) levels = full;
+  D3D8Texture* t = new D3D8Texture(device, pool);
+  t->format_ = format;
+  t->usage_ = usage;
+  t->info_ = info;
+  t->levels_.resize(levels);
+  glGenTextures(1, &t->gl_);
+  device->GLBindTexture(t->gl_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  UINT w = width, h = height;
+  for (UINT l = 0; l < levels; ++l) {
+    Level& lv = t->levels_[l];
+    lv.width = w;
+    lv.height = h;
+    lv.pitch = (w * info->bytesPerPixel + 3) & ~3u;
+    lv.bits.assign(size_t(lv.pitch) * h, 0);
+    glTexImage2D(GL_TEXTURE_2D, GLint(l), info->internalFormat, GLsizei(w), GLsizei(h), 0, info->glFormat,
+                 info->glType, nullptr);
+    w = std::max(1u, w / 2);
+    h = std::max(1u, h / 2);
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels - 1));
+  *out = t;
+  return D3D_OK;
+}
+
+D3D8Texture::~D3D8Texture() {
+  for (auto& l : levels_) delete l.surface;
+  if (gl_) {
+    device_->MakeCurrent();
+    device_->ForgetTexture(gl_);
+    glDeleteTextures(1, &gl_);
+  }
+}
+
+HRESULT D3D8Texture::QueryInterface(REFIID riid, void** ppv) {
+  if (!ppv) return E_POINTER;
+  if (riid == IID_IUnknown || riid == IID_IDirect3DResource8 || riid == IID_IDirect3DBaseTexture8 ||
+      riid == IID_IDirect3DTexture8) {
+    *ppv = static_cast<IDirect3DTexture8*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *ppv = nullptr;
+  return E_NOINTERFACE;
+}
+
+DWORD D3D8Texture::SetLOD(DWORD lod) {
+  DWORD old = lod_;
+  lod_ = std::min<DWORD>(lod, DWORD(levels_.size() - 1));
+  return old;
+}
+
+HRESULT D3D8Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
+  if (!desc || level >= levels_.size()) return D3DERR_INVALIDCALL;
+  const Level& l = levels_[level];
+  desc->Format = format_;
+  desc->Type = D3DRTYPE_SURFACE;
+  desc->Usage = usage_;
+  desc->Pool = pool_;
+  desc->Size = UINT(l.bits.size());
+  desc->MultiSampleType = D3DMULTISAMPLE_NONE;
+  desc->Width = l.width;
+  desc->Height = l.height;
+  return D3D_OK;
+}
+
+HRESULT D3D8Texture::GetSurfaceLevel(UINT level, IDirect3DSurface8** surface) {
+  if (!surface || level >= levels_.size()) return D3DERR_INVALIDCALL;
+  Level& l = levels_[level];
+  if (!l.surface) l.surface = new D3D8Surface(this, level);
+  AddRef();  // a level's surface shares the texture's references
+  *surface = l.surface;
+  return D3D_OK;
+}
+
+HRESULT D3D8Texture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) {
+  if (!locked || level >= levels_.size()) return D3DERR_INVALIDCALL;
+  Level& l = levels_[level];
+  if (l.locked) return D3DERR_INVALIDCALL;
+  RECT r = rect ? *rect : RECT{0, 0, LONG(l.width), LONG(l.height)};
+  if (r.left < 0 || r.top < 0 || r.right > LONG(l.width) || r.bottom > LONG(l.height) || r.left >= r.right ||
+      r.top >= r.bottom)
+    return D3DERR_INVALIDCALL;
+  l.locked = true;
+  l.lockRect = (flags & D3DLOCK_READONLY) ? RECT{0, 0, 0, 0} : r;
+  locked->Pitch = INT(l.pitch);
+  locked->pBits = l.bits.data() + size_t(r.top) * l.pitch + size_t(r.left) * info_->bytesPerPixel;
+  return D3D_OK;
+}
+
+HRESULT D3D8Texture::UnlockRect(UINT level) {
+  if (level >= levels_.size() || !levels_[level].locked) return D3DERR_INVALIDCALL;
+  Level& l = levels_[level];
+  l.locked = false;
+  if (l.lockRect.right > l.lockRect.left) Upload(level, l.lockRect);
+  return D3D_OK;
+}
+
+void D3D8Texture::Upload(UINT level, const RECT& r) {
+  Level& l = levels_[level];
+  device_->MakeCurrent();
+  device_->GLBindTexture(gl_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(l.pitch / info_->bytesPerPixel));
+  const BYTE* src = l.bits.data() + size_t(r.top) * l.pitch + size_t(r.left) * info_->bytesPerPixel;
+  glTexSubImage2D(GL_TEXTURE_2D, GLint(level), r.left, r.top, r.right - r.left, r.bottom - r.top, info_->glFormat,
+                  info_->glType, src);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  ++device_->Stats().textureUploads;
+}
