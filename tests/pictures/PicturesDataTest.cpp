@@ -1,0 +1,109 @@
+// Every picture file the game names exists in the generated start directory under the game's
+// path rule and decodes; textures of the 3D scene have power-of-two sizes; TGA pictures carry
+// real alpha; at least one texture uses the game's own texture format.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "assets/common/GameTextureFile.h"
+#include "assets/common/ImageRead.h"
+#include "platform/win32/Path.h"
+
+namespace {
+
+std::vector<std::string> ManifestNames()
+{
+    const char* src = std::getenv("TEST_SRC_DIR");
+    std::vector<std::string> names;
+    if (!src)
+        return names;
+    std::ifstream in(std::string(src) + "/assets/manifest/pictures.txt");
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty())
+            names.push_back(line);
+    return names;
+}
+
+std::string Lower(std::string s)
+{
+    for (char& c : s)
+        c = char(std::tolower((unsigned char)c));
+    return s;
+}
+
+bool EndsWith(const std::string& s, const std::string& tail)
+{
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool PowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
+
+class PicturesData : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* dir = std::getenv("GAME_DIR");
+        ASSERT_NE(dir, nullptr) << "GAME_DIR not set";
+        ASSERT_EQ(chdir(dir), 0) << dir;
+        names = ManifestNames();
+        ASSERT_GT(names.size(), 200u) << "manifest missing or short";
+    }
+    std::vector<std::string> names;
+};
+
+TEST_F(PicturesData, EveryNamedPictureExistsAndDecodes)
+{
+    std::vector<std::string> faults;
+    for (const std::string& name : names) {
+        const std::string path = ResolvePath(name);
+        DecodedImage img;
+        if (!ReadImageFile(path, img)) {
+            faults.push_back(name + ": missing or not decodable (" + path + ")");
+            continue;
+        }
+        const std::string low = Lower(name);
+        if (low.find("data\\textures\\game\\") == 0 && (!PowerOfTwo(img.width) || !PowerOfTwo(img.height)))
+            faults.push_back(name + ": 3D texture not a power of two: " + std::to_string(img.width) + "x" +
+                             std::to_string(img.height));
+        if (EndsWith(low, ".tga")) {
+            bool seeThrough = false;
+            for (uint32_t p : img.argb)
+                if ((p >> 24) < 255) {
+                    seeThrough = true;
+                    break;
+                }
+            if (!seeThrough)
+                faults.push_back(name + ": TGA without any transparent pixel");
+        }
+    }
+    for (const std::string& f : faults)
+        ADD_FAILURE() << f;
+}
+
+TEST_F(PicturesData, FullScreenBackgroundsHaveScreenShape)
+{
+    const char* backgrounds[] = {"start_game001.jpg", "new_game001.jpg", "select_game001.JPG", "options001.JPG",
+                                 "championship001.jpg", "fon001.jpg", "f1_main001.jpg", "stat001.jpg"};
+    for (const char* b : backgrounds) {
+        DecodedImage img;
+        ASSERT_TRUE(ReadImageFile(ResolvePath(std::string("data\\textures\\interface\\") + b), img)) << b;
+        EXPECT_EQ(img.width * 3, img.height * 4) << b;
+        EXPECT_GE(img.width, 1024) << b;
+    }
+}
+
+TEST_F(PicturesData, ReplaySignUsesTheGameTextureFormat)
+{
+    std::vector<uint8_t> bytes, inner;
+    ASSERT_TRUE(ReadWholeFile(ResolvePath("Data\\Textures\\Game\\Replay.tga"), bytes));
+    ASSERT_TRUE(DecodeGameTexture(bytes, inner));
+    DecodedImage img;
+    EXPECT_TRUE(DecodeImage(inner, img));
+    EXPECT_EQ(img.width, 128);
+}
+
+}  // namespace
