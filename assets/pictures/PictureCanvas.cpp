@@ -233,15 +233,21 @@ void CheckSquare(cairo_t* cr, const Rect& r)
 
 void SliderGroove(cairo_t* cr, const Rect& r)
 {
-    double h = std::max(6.0, r.h() * 0.36);
-    Rect g{r.l, r.cy() - h / 2, r.r, r.cy() + h / 2};
-    WellBox(cr, g, h / 2);
-    // Ticks under the groove.
+    const bool vertical = r.h() > r.w();
+    const double across = vertical ? r.w() : r.h();
+    const double t = std::max(6.0, across * 0.36);
+    Rect g = vertical ? Rect{r.cx() - t / 2, r.t, r.cx() + t / 2, r.b} : Rect{r.l, r.cy() - t / 2, r.r, r.cy() + t / 2};
+    WellBox(cr, g, t / 2);
+    // Ticks beside the groove.
     SetColor(cr, Pal::Ice, 0.35);
+    const double len = vertical ? r.h() : r.w();
     for (int i = 0; i <= 10; ++i) {
-        double x = r.l + h / 2 + (r.w() - h) * i / 10.0;
-        double len = (i % 5 == 0) ? 6 : 3;
-        cairo_rectangle(cr, x - 0.6, g.b + 3, 1.2, len);
+        double at = t / 2 + (len - t) * i / 10.0;
+        double tick = (i % 5 == 0) ? 6 : 3;
+        if (vertical)
+            cairo_rectangle(cr, g.r + 3, r.t + at - 0.6, tick, 1.2);
+        else
+            cairo_rectangle(cr, r.l + at - 0.6, g.b + 3, 1.2, tick);
     }
     cairo_fill(cr);
 }

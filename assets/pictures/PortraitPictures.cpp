@@ -222,7 +222,7 @@ void DrawPerson(cairo_t* cr, const Person& p)
     case Long:
     case Ponytail:
         cairo_move_to(cr, 128 - hw - 4, 112);
-        cairo_curve_to(cr, 128 - hw - 8, 50, 128 + hw + 8, 38, 128 + hw + 4, 112);
+        cairo_curve_to(cr, 128 - hw - 10, 22, 128 + hw + 10, 14, 128 + hw + 4, 112);
         cairo_curve_to(cr, 128 + hw - 4, 84, 150, 74, 136, 72);
         cairo_curve_to(cr, 120, 86, 100, 82, 128 - hw + 2, 100);
         cairo_close_path(cr);
@@ -232,7 +232,7 @@ void DrawPerson(cairo_t* cr, const Person& p)
         Circle(cr, 128, 40, 20);
         cairo_fill(cr);
         cairo_move_to(cr, 128 - hw - 2, 108);
-        cairo_curve_to(cr, 128 - hw - 6, 50, 128 + hw + 6, 50, 128 + hw + 2, 108);
+        cairo_curve_to(cr, 128 - hw - 8, 24, 128 + hw + 8, 24, 128 + hw + 2, 108);
         cairo_curve_to(cr, 128 + hw - 10, 78, 128 - hw + 10, 78, 128 - hw - 2, 108);
         cairo_fill(cr);
         break;

@@ -44,12 +44,28 @@ void DialogBody(cairo_t* cr, const Rect& d)
     VerticalGradient(cr, strip, Pal::Orange, Pal::Ember, 0.95, 0.95);
     cairo_rectangle(cr, strip.l, strip.t, strip.w(), strip.h());
     cairo_fill(cr);
-    VerticalGradient(cr, strip, Pal::White, Pal::White, 0.25, 0.0);
-    cairo_rectangle(cr, strip.l, strip.t, strip.w(), strip.h() * 0.5);
+    VerticalGradient(cr, strip, Pal::White, Pal::White, 0.22, 0.0);
+    cairo_rectangle(cr, strip.l, strip.t, strip.w(), strip.h());
+    cairo_fill(cr);
+    cairo_rectangle(cr, strip.l, strip.b - 2, strip.w(), 2);
+    SetColor(cr, Pal::Amber, 0.8);
     cairo_fill(cr);
     cairo_restore(cr);
 }
 
+void StarPath(cairo_t* cr, double x, double y, double r)
+{
+    for (int i = 0; i < 10; ++i) {
+        double a = -M_PI / 2 + i * M_PI / 5, rr = (i % 2) ? r * 0.45 : r;
+        if (i == 0)
+            cairo_move_to(cr, x + rr * cos(a), y + rr * sin(a));
+        else
+            cairo_line_to(cr, x + rr * cos(a), y + rr * sin(a));
+    }
+    cairo_close_path(cr);
+}
+
+// A round badge with a glyph; "*" draws a star.
 void InfoBadge(cairo_t* cr, double cx, double cy, double r, const char* glyph)
 {
     Circle(cr, cx, cy + 2, r);
@@ -62,7 +78,13 @@ void InfoBadge(cairo_t* cr, double cx, double cy, double r, const char* glyph)
     cairo_set_line_width(cr, 2);
     SetColor(cr, Pal::White, 0.9);
     cairo_stroke(cr);
-    Text(cr, glyph, cx, cy, r * 1.3, 1, true, Pal::White);
+    if (std::string(glyph) == "*") {
+        StarPath(cr, cx, cy + r * 0.05, r * 0.62);
+        SetColor(cr, Pal::White);
+        cairo_fill(cr);
+    } else {
+        Text(cr, glyph, cx, cy, r * 1.3, 1, true, Pal::White);
+    }
 }
 
 // The referee: a stylised figure in a blazer with a whistle and a raised card.
@@ -163,9 +185,15 @@ void DrawMessageBox(PictureCanvas& c, int kind)
         cairo_save(cr);
         RoundRectPath(cr, side, 16);
         cairo_clip(cr);
-        Glow(cr, side.cx(), side.cy(), 10, 110, Pal::Edge, 0.35);
-        Referee(cr, side.cx(), 318, 170);
+        VerticalGradient(cr, side, 0x2A6A96, 0x0B2140);
+        cairo_paint(cr);
+        Glow(cr, side.cx(), side.cy() - 20, 10, 110, Pal::Amber, 0.25);
+        Referee(cr, side.cx(), 322, 166);
         cairo_restore(cr);
+        RoundRectPath(cr, side, 16);
+        cairo_set_line_width(cr, 2);
+        SetColor(cr, Pal::Edge, 0.8);
+        cairo_stroke(cr);
         WellBox(cr, {432, 315, 742, 412}, 10);
     } else {
         InfoBadge(cr, 511, 287, 17, kind == 2 ? "*" : "i");
