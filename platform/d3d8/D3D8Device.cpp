@@ -523,7 +523,7 @@ HRESULT D3D8Device::Present(const RECT*, const RECT*, HWND, const void*) {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
   bool same = UINT(dw) == width_ && UINT(dh) == height_;
-  glBlitFramebuffer(0, 0, GLint(width_), GLint(height_), 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
+  glBlitFramebuffer(0, 0, GLint(width_), GLint(height_), 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
                     same ? GL_NEAREST : GL_LINEAR);
   SDL_GL_SwapWindow(window_);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -537,9 +537,8 @@ HRESULT D3D8Device::ReadBackBuffer(UINT x, UINT y, UINT w, UINT h, DWORD* argb) 
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-  glReadPixels(GLint(x), GLint(height_ - y - h), GLsizei(w), GLsizei(h), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb);
-  // GL rows run bottom-up; Direct3D's top-down.
-  for (UINT r = 0; r < h / 2; ++r) std::swap_ranges(argb + r * w, argb + (r + 1) * w, argb + (h - 1 - r) * w);
+  // The buffer holds the picture upside down: GL's row y is Direct3D's row y.
+  glReadPixels(GLint(x), GLint(y), GLsizei(w), GLsizei(h), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb);
   return D3D_OK;
 }
 
@@ -844,7 +843,7 @@ HRESULT D3D8Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOL
       y1 = std::min(y1, rects[i].y2);
     }
     if (x1 <= x0 || y1 <= y0) continue;
-    glScissor(GLint(x0), GLint(LONG(height_) - y1), GLsizei(x1 - x0), GLsizei(y1 - y0));
+    glScissor(GLint(x0), GLint(y0), GLsizei(x1 - x0), GLsizei(y1 - y0));
     glClear(mask);
   }
   glDisable(GL_SCISSOR_TEST);
@@ -1373,19 +1372,19 @@ void D3D8Device::ApplyFixedState() {
     }
   }
   if (dirty_ & kDirtyRaster) {
-    // Direct3D names the winding that is culled, as seen on screen; GL's front faces are
-    // counter-clockwise on screen too, since the picture is not flipped.
+    // Direct3D names the winding that is culled, as seen on screen. The picture is drawn
+    // upside down, so a triangle clockwise on screen is counter-clockwise (front) for GL.
     switch (rs_[D3DRS_CULLMODE]) {
       case D3DCULL_NONE: glDisable(GL_CULL_FACE); break;
       case D3DCULL_CW:
         glEnable(GL_CULL_FACE);
         glFrontFace(GL_CCW);
-        glCullFace(GL_BACK);
+        glCullFace(GL_FRONT);
         break;
       default:
         glEnable(GL_CULL_FACE);
         glFrontFace(GL_CCW);
-        glCullFace(GL_FRONT);
+        glCullFace(GL_BACK);
         break;
     }
     switch (rs_[D3DRS_FILLMODE]) {
@@ -1399,8 +1398,7 @@ void D3D8Device::ApplyFixedState() {
       glDisable(GL_DITHER);
   }
   if (dirty_ & kDirtyViewport) {
-    glViewport(GLint(viewport_.X), GLint(height_) - GLint(viewport_.Y + viewport_.Height), GLsizei(viewport_.Width),
-               GLsizei(viewport_.Height));
+    glViewport(GLint(viewport_.X), GLint(viewport_.Y), GLsizei(viewport_.Width), GLsizei(viewport_.Height));
     glDepthRange(viewport_.MinZ, viewport_.MaxZ);
   }
   dirty_ &= ~(kDirtyBlend | kDirtyDepth | kDirtyStencil | kDirtyRaster | kDirtyViewport);

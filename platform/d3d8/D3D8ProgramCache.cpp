@@ -200,6 +200,9 @@ std::string D3D8ProgramCache::VertexSource(const D3D8ProgramKey& k) {
   } else {
     s += "  vDiffuse = vDiffuseIn;\n  vSpecular = vSpecularIn;\n";
   }
+  // The picture is drawn upside down into the off-screen buffer, so that GL's rows are
+  // Direct3D's (top row first) and pixels on an edge go where Direct3D's fill rule puts them.
+  s += "  gl_Position.y = -gl_Position.y;\n";
   for (int i = 0; i < D3D8_ACTIVE_TEXTURE_STAGES; ++i) {
     uint8_t set = k.stage[i].coordSet;
     s += "  vTex" + std::to_string(i) + " = ";

@@ -1,0 +1,533 @@
+// The device drawn with real OpenGL and read back as pixels.
+#include <cmath>
+#include <cstring>
+
+#include "tests/d3d8/GLFixture.h"
+
+namespace {
+
+float F(DWORD v) {
+  float f;
+  std::memcpy(&f, &v, 4);
+  return f;
+}
+DWORD D(float f) {
+  DWORD v;
+  std::memcpy(&v, &f, 4);
+  return v;
+}
+
+struct XyzVertex {
+  float x, y, z;
+  DWORD color;
+};
+
+struct LitVertex {
+  float x, y, z, nx, ny, nz;
+};
+
+}  // namespace
+
+// Pre-transformed quads cover the pixels whose centres (at integer coordinates, as Direct3D
+// places them) lie inside, with the top-left rule.
+TEST_F(GLTest, RhwQuadCoversDirect3DPixels) {
+  struct Case {
+    float x0, x1;
+    int first, last;
+  } cases[] = {{10.0f, 20.0f, 10, 19}, {10.5f, 20.5f, 11, 20}, {10.4f, 20.4f, 11, 20}, {9.6f, 19.6f, 10, 19}};
+  dev_->SetRenderState(D3DRS_ZENABLE, FALSE);
+  for (const Case& c : cases) {
+    Clear(0xFF000000);
+    DrawRect(c.x0, c.x0, c.x1, c.x1, 0xFFFFFFFF);
+    auto px = Pixels();
+    for (int i = 0; i < int(kW); ++i) {
+      bool inside = i >= c.first && i <= c.last;
+      EXPECT_EQ(px[size_t(15) * kW + size_t(i)] != 0, inside) << "x " << i << " of quad " << c.x0 << ".." << c.x1;
+      EXPECT_EQ(px[size_t(i) * kW + 15] != 0, inside) << "y " << i << " of quad " << c.x0 << ".." << c.x1;
+    }
+  }
+}
+
+// Texels written through LockRect come out on the screen, in every format the game creates.
+TEST_F(GLTest, LockedTexelsReachTheScreen) {
+  struct Case {
+    D3DFORMAT format;
+    int tolerance;
+  } cases[] = {{D3DFMT_A8R8G8B8, 0}, {D3DFMT_X8R8G8B8, 0}, {D3DFMT_A4R4G4B4, 17}, {D3DFMT_R5G6B5, 8}};
+  const DWORD texels[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+  dev_->SetRenderState(D3DRS_ZENABLE, FALSE);
+  for (const Case& c : cases) {
+    IDirect3DTexture8* tex = nullptr;
+    ASSERT_EQ(dev_->CreateTexture(2, 2, 1, 0, c.format, D3DPOOL_MANAGED, &tex), D3D_OK);
+    D3DLOCKED_RECT lr;
+    ASSERT_EQ(tex->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 2; ++x) {
+        DWORD t = texels[y * 2 + x];
+        BYTE* p = static_cast<BYTE*>(lr.pBits) + y * lr.Pitch;
+        if (c.format == D3DFMT_A8R8G8B8 || c.format == D3DFMT_X8R8G8B8) {
+          std::memcpy(p + x * 4, &t, 4);
+        } else if (c.format == D3DFMT_A4R4G4B4) {
+          WORD w = WORD(0xF000 | ((t >> 20) & 0xF) << 8 | ((t >> 12) & 0xF) << 4 | ((t >> 4) & 0xF));
+          std::memcpy(p + x * 2, &w, 2);
+        } else {
+          WORD w = WORD(((t >> 19) & 31) << 11 | ((t >> 10) & 63) << 5 | ((t >> 3) & 31));
+          std::memcpy(p + x * 2, &w, 2);
+        }
+      }
+    ASSERT_EQ(tex->UnlockRect(0), D3D_OK);
+    Clear(0xFF000000);
+    struct V {
+      float x, y, z, rhw, u, v;
+    } quad[4] = {{0, 0, 0.5f, 1, 0, 0}, {2, 0, 0.5f, 1, 1, 0}, {0, 2, 0.5f, 1, 0, 1}, {2, 2, 0.5f, 1, 1, 1}};
+    dev_->SetTexture(0, tex);
+    dev_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    dev_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    dev_->SetVertexShader(D3DFVF_XYZRHW | D3DFVF_TEX1);
+    ASSERT_EQ(dev_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(V)), D3D_OK);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_COLOR_NEAR(Pixel(UINT(i % 2), UINT(i / 2)), texels[i] & 0xFFFFFF, c.tolerance) << " format " << c.format;
+    // The texels read back through a second lock are the ones written.
+    ASSERT_EQ(tex->LockRect(0, &lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+    if (c.format == D3DFMT_A8R8G8B8) EXPECT_EQ(*static_cast<DWORD*>(lr.pBits), texels[0]);
+    tex->UnlockRect(0);
+    dev_->SetTexture(0, nullptr);
+    EXPECT_EQ(tex->Release(), 0u);
+  }
+}
+
+// Culling names the winding that is removed, as seen on screen, for transformed and
+// pre-transformed vertices alike.
+TEST_F(GLTest, CullingUsesDirect3DWinding) {
+  SetIdentityTransforms();
+  dev_->SetRenderState(D3DRS_LIGHTING, FALSE);
+  dev_->SetRenderState(D3DRS_ZENABLE, FALSE);
+  // Clockwise on screen: bottom-left, top, bottom-right (clip y points up).
+  XyzVertex cw[3] = {{-0.8f, -0.8f, 0.5f, 0xFFFFFFFF}, {0.0f, 0.8f, 0.5f, 0xFFFFFFFF}, {0.8f, -0.8f, 0.5f, 0xFFFFFFFF}};
+  XyzVertex ccw[3] = {cw[0], cw[2], cw[1]};
+  RhwVertex rcw[3] = {{10, 50, 0.5f, 1, 0xFFFFFFFF}, {32, 10, 0.5f, 1, 0xFFFFFFFF}, {54, 50, 0.5f, 1, 0xFFFFFFFF}};
+  RhwVertex rccw[3] = {rcw[0], rcw[2], rcw[1]};
+  struct Case {
+    DWORD cull;
+    bool cwDrawn, ccwDrawn;
+  } cases[] = {{D3DCULL_CCW, true, false}, {D3DCULL_CW, false, true}, {D3DCULL_NONE, true, true}};
+  for (const Case& c : cases) {
+    dev_->SetRenderState(D3DRS_CULLMODE, c.cull);
+    for (int rhw = 0; rhw < 2; ++rhw)
+      for (int wind = 0; wind < 2; ++wind) {
+        Clear(0xFF000000);
+        if (rhw) {
+          dev_->SetVertexShader(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
+          dev_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, wind ? rccw : rcw, sizeof(RhwVertex));
+        } else {
+          dev_->SetVertexShader(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+          dev_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, wind ? ccw : cw, sizeof(XyzVertex));
+        }
+        bool drawn = Pixel(32, 36) != 0;
+        EXPECT_EQ(drawn, wind ? c.ccwDrawn : c.cwDrawn) << "cull " << c.cull << " rhw " << rhw << " ccw " << wind;
+      }
+  }
+}
+
+// Depth runs from 0 (near) to 1 (far): a nearer quad wins whatever the order, and a vertex
+// behind z = 0 is clipped as Direct3D clips it.
+TEST_F(GLTest, DepthRangeZeroToOne) {
+  SetIdentityTransforms();
+  dev_->SetRenderState(D3DRS_LIGHTING, FALSE);
+  dev_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  dev_->SetVertexShader(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+  auto quad = [&](float z, DWORD color) {
+    XyzVertex v[4] = {{-1, -1, z, color}, {1, -1, z, color}, {-1, 1, z, color}, {1, 1, z, color}};
+    ASSERT_EQ(dev_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(XyzVertex)), D3D_OK);
+  };
+  Clear(0xFF000000);
+  quad(0.2f, 0xFFFF0000);
+  quad(0.8f, 0xFF00FF00);
+  EXPECT_EQ(Pixel(32, 32), 0xFF0000u);
+  Clear(0xFF000000);
+  quad(0.8f, 0xFF00FF00);
+  quad(0.2f, 0xFFFF0000);
+  EXPECT_EQ(Pixel(32, 32), 0xFF0000u);
+  Clear(0xFF000000);
+  quad(-0.1f, 0xFFFF0000);
+  EXPECT_EQ(Pixel(32, 32), 0u) << "a quad in front of the near plane is clipped";
+  quad(0.01f, 0xFF0000FF);
+  EXPECT_EQ(Pixel(32, 32), 0x0000FFu);
+  // Pre-transformed z is the depth value itself.
+  Clear(0xFF000000);
+  DrawRect(0, 0, 64, 64, 0xFF00FF00, 0.3f);
+  DrawRect(0, 0, 64, 64, 0xFFFF0000, 0.6f);
+  EXPECT_EQ(Pixel(32, 32), 0x00FF00u);
+}
+
+TEST_F(GLTest, AlphaBlendAndAlphaTest) {
+  dev_->SetRenderState(D3DRS_ZENABLE, FALSE);
+  Clear(0xFFFFFFFF);
+  dev_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  dev_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  dev_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  dev_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  dev_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+  dev_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+  dev_->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+  DrawRect(0, 0, 32, 32, 0x80FF0000);
+  EXPECT_COLOR_NEAR(Pixel(5, 5), 0xFF7F7Fu, 2);
+  // Shadow volumes blend ZERO/ONE: nothing changes on screen.
+  dev_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ZERO);
+  dev_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+  DrawRect(32, 0, 64, 32, 0xFF00FF00);
+  EXPECT_EQ(Pixel(40, 5), 0xFFFFFFu);
+  dev_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+
+  dev_->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+  dev_->SetRenderState(D3DRS_ALPHAREF, 0x80);
+  dev_->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+  DrawRect(0, 32, 32, 64, 0x7F0000FF);
+  DrawRect(32, 32, 64, 64, 0x800000FF);
+  EXPECT_EQ(Pixel(5, 40), 0xFFFFFFu) << "alpha 0x7F fails ref 0x80";
+  EXPECT_EQ(Pixel(40, 40), 0x0000FFu) << "alpha 0x80 passes ref 0x80";
+}
+
+// Lights in view space: a directional light by the angle to the normal, a point light by its
+// attenuation and range, plus the global ambient.
+TEST_F(GLTest, DirectionalAndPointLights) {
+  SetIdentityTransforms();
+  dev_->SetRenderState(D3DRS_ZENABLE, FALSE);
+  dev_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  dev_->SetRenderState(D3DRS_LIGHTING, TRUE);
+  dev_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  dev_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+  D3DMATERIAL8 mat{};
+  mat.Diffuse = {1, 1, 1, 1};
+  mat.Ambient = {1, 1, 1, 1};
+  dev_->SetMaterial(&mat);
+  dev_->SetVertexShader(D3DFVF_XYZ | D3DFVF_NORMAL);
+  // A quad facing the viewer (who looks along +z).
+  LitVertex q[4] = {{-1, -1, 0.5f, 0, 0, -1}, {1, -1, 0.5f, 0, 0, -1}, {-1, 1, 0.5f, 0, 0, -1}, {1, 1, 0.5f, 0, 0, -1}};
+  auto draw = [&]() {
+    Clear(0xFF000000);
+    ASSERT_EQ(dev_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q, sizeof(LitVertex)), D3D_OK);
+  };
+  D3DLIGHT8 dir{};
+  dir.Type = D3DLIGHT_DIRECTIONAL;
+  dir.Diffuse = {1, 1, 1, 1};
+  dir.Direction = {0, 0, 1};
+  dev_->SetLight(0, &dir);
+  dev_->LightEnable(0, TRUE);
+  draw();
+  EXPECT_COLOR_NEAR(Pixel(32, 32), 0xFFFFFFu, 1);
+  dir.Direction = {0, std::sin(1.0471976f), std::cos(1.0471976f)};  // 60 degrees off the normal
+  dev_->SetLight(0, &dir);
+  draw();
+  EXPECT_COLOR_NEAR(Pixel(32, 32), 0x808080u, 2);
+  dev_->LightEnable(0, FALSE);
+
+  D3DLIGHT8 pt{};
+  pt.Type = D3DLIGHT_POINT;
+  pt.Diffuse = {1, 1, 1, 1};
+  pt.Position = {0, 0, -1.5f};  // 2 units in front of the quad's centre
+  pt.Range = 100;
+  pt.Attenuation1 = 1.0f;  // 1 / distance
+  dev_->SetLight(1, &pt);
+  dev_->LightEnable(1, TRUE);
+  // Lit per vertex, as Direct3D does: at the corners the distance is sqrt(6), and
+  // N.L / distance = (2 / sqrt(6)) / sqrt(6) = 1/3 everywhere across the quad.
+  draw();
+  EXPECT_COLOR_NEAR(Pixel(32, 32), 0x555555u, 3);
+  pt.Range = 1.5f;  // the quad lies beyond the light's range
+  dev_->SetLight(1, &pt);
+  dev_->SetRenderState(D3DRS_AMBIENT, 0x00404040);
+  draw();
+  EXPECT_COLOR_NEAR(Pixel(32, 32), 0x404040u, 1) << "out of range: only the ambient light";
+}
+
+// With lighting on and no vertex colour, the diffuse alpha is the material's: that is how
+// pictures fade.
+TEST_F(GLTest, MaterialAlphaFadesUnlitGeometry) {
+  SetIdentityTransforms();
+  dev_->SetRenderState(D3DRS_ZENABLE, FALSE);
+  dev_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  Clear(0xFF000000);
+  D3DMATERIAL8 mat{};
+  mat.Diffuse = {1, 1, 1, 0.5f};
+  mat.Ambient = {1, 1, 1, 0.5f};
+  dev_->SetMaterial(&mat);
+  dev_->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);  // absent: falls back to the material
+  dev_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  dev_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  dev_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  dev_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  dev_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);  // no texture bound: white
+  dev_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+  dev_->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_CURRENT);
+  struct V {
+    float x, y, z, u, v;
+  } q[4] = {{-1, -1, 0.5f, 0, 1}, {1, -1, 0.5f, 1, 1}, {-1, 1, 0.5f, 0, 0}, {1, 1, 0.5f, 1, 0}};
+  dev_->SetVertexShader(D3DFVF_XYZ | D3DFVF_TEX1);
+  ASSERT_EQ(dev_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q, sizeof(V)), D3D_OK);
+  EXPECT_COLOR_NEAR(Pixel(32, 32), 0x808080u, 2);
+}
+
+TEST_F(GLTest, LinearFogByViewDepth) {
+  SetIdentityTransforms();
+  dev_->SetRenderState(D3DRS_ZENABLE, FALSE);
+  dev_->SetRenderState(D3DRS_LIGHTING, FALSE);
+  dev_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  dev_->SetRenderState(D3DRS_FOGENABLE, TRUE);
+  dev_->SetRenderState(D3DRS_FOGCOLOR, 0xFF0000FF);
+  dev_->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR);
+  dev_->SetRenderState(D3DRS_FOGSTART, D(0.0f));
+  dev_->SetRenderState(D3DRS_FOGEND, D(1.0f));
+  dev_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  dev_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+  dev_->SetVertexShader(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+  const float depths[] = {0.25f, 0.75f};
+  for (float z : depths) {
+    Clear(0xFF000000);
+    XyzVertex v[4] = {{-1, -1, z, 0xFFFF0000}, {1, -1, z, 0xFFFF0000}, {-1, 1, z, 0xFFFF0000}, {1, 1, z, 0xFFFF0000}};
+    ASSERT_EQ(dev_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(XyzVertex)), D3D_OK);
+    DWORD p = Pixel(32, 32);
+    EXPECT_NEAR(R(p), 255 * (1 - z), 3) << "depth " << z;
+    EXPECT_NEAR(B(p), 255 * z, 3) << "depth " << z;
+  }
+  EXPECT_EQ(F(D(0.5f)), 0.5f);
+}
+
+// Stencil INCR and DECR wrap around (shadow volumes count through zero).
+TEST_F(GLTest, StencilIncrementAndDecrementWrap) {
+  dev_->SetRenderState(D3DRS_ZENABLE, FALSE);
+  Clear(0xFF000000);
+  dev_->SetRenderState(D3DRS_STENCILENABLE, TRUE);
+  dev_->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
+  dev_->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_DECR);
+  dev_->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
+  DrawRect(0, 0, 32, 64, 0xFFFFFFFF);  // left half: 0 - 1 wraps to 255
+  dev_->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_INCR);
+  DrawRect(32, 0, 64, 64, 0xFFFFFFFF);  // right half: 1
+  dev_->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+  dev_->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP);
+  dev_->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL);
+  dev_->SetRenderState(D3DRS_STENCILREF, 255);
+  DrawRect(0, 0, 64, 64, 0xFFFF0000);
+  EXPECT_EQ(Pixel(10, 10), 0xFF0000u);
+  EXPECT_EQ(Pixel(50, 10), 0u);
+  // The darkening pass of the shadows: draw where 1 <= stencil.
+  dev_->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_LESSEQUAL);
+  dev_->SetRenderState(D3DRS_STENCILREF, 1);
+  DrawRect(0, 0, 64, 64, 0xFF00FF00);
+  EXPECT_EQ(Pixel(10, 10), 0x00FF00u);
+  EXPECT_EQ(Pixel(50, 10), 0x00FF00u);
+  // And 255 + 1 wraps back to 0.
+  dev_->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
+  dev_->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_INCR);
+  dev_->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
+  DrawRect(0, 0, 32, 64, 0);
+  dev_->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+  dev_->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP);
+  dev_->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL);
+  dev_->SetRenderState(D3DRS_STENCILREF, 0);
+  DrawRect(0, 0, 64, 64, 0xFF0000FF);
+  EXPECT_EQ(Pixel(10, 10), 0x0000FFu);
+}
+
+// Stage 0 modulates texture and diffuse; stage 1 blends a lightmap in by its alpha.
+TEST_F(GLTest, TwoTextureStages) {
+  dev_->SetRenderState(D3DRS_ZENABLE, FALSE);
+  auto solid = [&](DWORD argb) {
+    IDirect3DTexture8* t = nullptr;
+    EXPECT_EQ(dev_->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t), D3D_OK);
+    D3DLOCKED_RECT lr;
+    t->LockRect(0, &lr, nullptr, 0);
+    std::memcpy(lr.pBits, &argb, 4);
+    t->UnlockRect(0);
+    return t;
+  };
+  IDirect3DTexture8* base = solid(0xFFFF0000);
+  IDirect3DTexture8* light = solid(0x8000FF00);
+  dev_->SetTexture(0, base);
+  dev_->SetTexture(1, light);
+  dev_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  dev_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  dev_->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+  dev_->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_BLENDTEXTUREALPHA);
+  dev_->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  dev_->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
+  Clear(0xFF000000);
+  struct V {
+    float x, y, z, rhw;
+    DWORD c;
+    float u0, v0, u1, v1;
+  } q[4] = {{0, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0, 0, 0},
+            {64, 0, 0.5f, 1, 0xFFFFFFFF, 1, 0, 1, 0},
+            {0, 64, 0.5f, 1, 0xFFFFFFFF, 0, 1, 0, 1},
+            {64, 64, 0.5f, 1, 0xFFFFFFFF, 1, 1, 1, 1}};
+  dev_->SetVertexShader(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX2);
+  ASSERT_EQ(dev_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q, sizeof(V)), D3D_OK);
+  EXPECT_COLOR_NEAR(Pixel(32, 32), 0x7F8000u, 2);
+  // Stage 1 disabled: the modulated base alone.
+  dev_->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+  q[0].c = q[1].c = q[2].c = q[3].c = 0xFF808080;
+  ASSERT_EQ(dev_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q, sizeof(V)), D3D_OK);
+  EXPECT_COLOR_NEAR(Pixel(32, 32), 0x800000u, 2);
+  dev_->SetTexture(0, nullptr);
+  dev_->SetTexture(1, nullptr);
+  base->Release();
+  light->Release();
+}
+
+// Vertex and index buffers: locks read back what was written, draws from them work, and draws
+// or locks beyond their ends are refused instead of reading outside them.
+TEST_F(GLTest, BuffersDrawAndRefuseOutOfRange) {
+  SetIdentityTransforms();
+  dev_->SetRenderState(D3DRS_LIGHTING, FALSE);
+  dev_->SetRenderState(D3DRS_ZENABLE, FALSE);
+  dev_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  IDirect3DVertexBuffer8* vb = nullptr;
+  ASSERT_EQ(dev_->CreateVertexBuffer(4 * sizeof(XyzVertex), 0, D3DFVF_XYZ | D3DFVF_DIFFUSE, D3DPOOL_MANAGED, &vb),
+            D3D_OK);
+  XyzVertex quad[4] = {{-1, -1, 0.5f, 0xFF00FF00}, {1, -1, 0.5f, 0xFF00FF00}, {-1, 1, 0.5f, 0xFF00FF00},
+                       {1, 1, 0.5f, 0xFF00FF00}};
+  BYTE* p = nullptr;
+  ASSERT_EQ(vb->Lock(0, 0, &p, 0), D3D_OK);
+  std::memcpy(p, quad, sizeof(quad));
+  vb->Unlock();
+  ASSERT_EQ(vb->Lock(0, 0, &p, D3DLOCK_READONLY), D3D_OK);
+  EXPECT_EQ(std::memcmp(p, quad, sizeof(quad)), 0);
+  vb->Unlock();
+  EXPECT_EQ(vb->Lock(sizeof(quad) - 4, 8, &p, 0), D3DERR_INVALIDCALL);
+
+  IDirect3DIndexBuffer8* ib = nullptr;
+  ASSERT_EQ(dev_->CreateIndexBuffer(6 * 2, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib), D3D_OK);
+  const WORD idx[6] = {0, 1, 2, 2, 1, 3};
+  ASSERT_EQ(ib->Lock(0, 0, &p, 0), D3D_OK);
+  std::memcpy(p, idx, sizeof(idx));
+  ib->Unlock();
+
+  dev_->SetVertexShader(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+  dev_->SetStreamSource(0, vb, sizeof(XyzVertex));
+  dev_->SetIndices(ib, 0);
+  Clear(0xFF000000);
+  ASSERT_EQ(dev_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 2), D3D_OK);
+  EXPECT_EQ(Pixel(32, 32), 0x00FF00u);
+  // A later lock and change reaches the next draw.
+  ASSERT_EQ(vb->Lock(0, 0, &p, 0), D3D_OK);
+  for (int i = 0; i < 4; ++i) reinterpret_cast<XyzVertex*>(p)[i].color = 0xFF0000FF;
+  vb->Unlock();
+  ASSERT_EQ(dev_->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+  EXPECT_EQ(Pixel(32, 32), 0x0000FFu);
+
+  EXPECT_EQ(dev_->DrawPrimitive(D3DPT_TRIANGLESTRIP, 1, 2), D3DERR_INVALIDCALL);
+  EXPECT_EQ(dev_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 3, 2), D3DERR_INVALIDCALL);
+  dev_->SetIndices(ib, 1);  // index 3 + base 1 names a fifth vertex
+  EXPECT_EQ(dev_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 2), D3DERR_INVALIDCALL);
+  dev_->SetStreamSource(0, nullptr, 0);
+  dev_->SetIndices(nullptr, 0);
+  EXPECT_EQ(dev_->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3DERR_INVALIDCALL);
+  EXPECT_EQ(vb->Release(), 0u);
+  EXPECT_EQ(ib->Release(), 0u);
+}
+
+// A lost device answers DEVICELOST, then DEVICENOTRESET; Reset is refused while a
+// default-pool resource lives (even one only the device still has bound) and works after.
+TEST_F(GLTest, LostDeviceResetsOnlyWithoutDefaultPoolResources) {
+  EXPECT_EQ(dev_->TestCooperativeLevel(), D3D_OK);
+  IDirect3DVertexBuffer8* vb = nullptr;
+  ASSERT_EQ(dev_->CreateVertexBuffer(80, D3DUSAGE_WRITEONLY, 0x102, D3DPOOL_DEFAULT, &vb), D3D_OK);
+  IDirect3DTexture8* managed = nullptr;
+  ASSERT_EQ(dev_->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &managed), D3D_OK);
+  dev_->SetStreamSource(0, vb, 20);
+  D3D8_ForceDeviceLost(dev_);
+  EXPECT_EQ(dev_->TestCooperativeLevel(), D3DERR_DEVICELOST);
+  EXPECT_EQ(dev_->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
+  EXPECT_EQ(dev_->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+  D3DPRESENT_PARAMETERS pp{};
+  pp.BackBufferWidth = 32;
+  pp.BackBufferHeight = 32;
+  pp.Windowed = TRUE;
+  pp.EnableAutoDepthStencil = TRUE;
+  pp.AutoDepthStencilFormat = D3DFMT_D24S8;
+  EXPECT_EQ(dev_->Reset(&pp), D3DERR_INVALIDCALL);
+  EXPECT_EQ(dev_->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+  EXPECT_EQ(vb->Release(), 0u);  // still bound to stream 0, but no longer the caller's
+  ASSERT_EQ(dev_->Reset(&pp), D3D_OK);
+  EXPECT_EQ(dev_->TestCooperativeLevel(), D3D_OK);
+  D3DDISPLAYMODE mode;
+  dev_->GetDisplayMode(&mode);
+  EXPECT_EQ(mode.Width, 32u);
+  IDirect3DSurface8* zs = nullptr;
+  ASSERT_EQ(dev_->GetDepthStencilSurface(&zs), D3D_OK);
+  D3DSURFACE_DESC desc;
+  zs->GetDesc(&desc);
+  EXPECT_EQ(desc.Format, D3DFMT_D24S8);
+  EXPECT_EQ(desc.Width, 32u);
+  zs->Release();
+  // The managed texture survived and still draws; a reset device renders again.
+  Clear(0xFF00FF00);
+  EXPECT_EQ(Pixel(16, 16), 0x00FF00u);
+  EXPECT_EQ(dev_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  EXPECT_EQ(managed->Release(), 0u);
+}
+
+// Recording a block leaves the device as it is; Apply sets the recorded values; Capture
+// refreshes them from the device; a block of all states restores everything.
+TEST_F(GLTest, StateBlocksRecordCaptureApply) {
+  DWORD v = 0;
+  ASSERT_EQ(dev_->BeginStateBlock(), D3D_OK);
+  dev_->SetRenderState(D3DRS_ZENABLE, FALSE);
+  dev_->SetRenderState(D3DRS_ALPHAREF, 1);
+  dev_->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+  DWORD block = 0;
+  ASSERT_EQ(dev_->EndStateBlock(&block), D3D_OK);
+  dev_->GetRenderState(D3DRS_ZENABLE, &v);
+  EXPECT_EQ(v, DWORD(TRUE)) << "recording does not change the device";
+  ASSERT_EQ(dev_->ApplyStateBlock(block), D3D_OK);
+  dev_->GetRenderState(D3DRS_ZENABLE, &v);
+  EXPECT_EQ(v, DWORD(FALSE));
+  dev_->GetTextureStageState(0, D3DTSS_MAGFILTER, &v);
+  EXPECT_EQ(v, DWORD(D3DTEXF_LINEAR));
+  // Capture takes the device's current values of the recorded states only.
+  dev_->SetRenderState(D3DRS_ZENABLE, TRUE);
+  dev_->SetRenderState(D3DRS_ALPHAREF, 7);
+  ASSERT_EQ(dev_->CaptureStateBlock(block), D3D_OK);
+  dev_->SetRenderState(D3DRS_ZENABLE, FALSE);
+  dev_->SetRenderState(D3DRS_ALPHAREF, 9);
+  dev_->SetRenderState(D3DRS_FOGENABLE, TRUE);
+  dev_->ApplyStateBlock(block);
+  dev_->GetRenderState(D3DRS_ZENABLE, &v);
+  EXPECT_EQ(v, DWORD(TRUE));
+  dev_->GetRenderState(D3DRS_ALPHAREF, &v);
+  EXPECT_EQ(v, 7u);
+  dev_->GetRenderState(D3DRS_FOGENABLE, &v);
+  EXPECT_EQ(v, DWORD(TRUE)) << "a state outside the block is left alone";
+
+  // A block of everything, with a texture and a transform.
+  IDirect3DTexture8* tex = nullptr;
+  ASSERT_EQ(dev_->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex), D3D_OK);
+  dev_->SetTexture(0, tex);
+  D3DMATRIX m{};
+  m._11 = m._22 = m._33 = m._44 = 2;
+  dev_->SetTransform(D3DTS_VIEW, &m);
+  DWORD all = 0;
+  ASSERT_EQ(dev_->CreateStateBlock(D3DSBT_ALL, &all), D3D_OK);
+  dev_->SetTexture(0, nullptr);
+  EXPECT_EQ(tex->Release(), 0u) << "the block holds the texture without the caller's reference";
+  D3DMATRIX id{};
+  id._11 = id._22 = id._33 = id._44 = 1;
+  dev_->SetTransform(D3DTS_VIEW, &id);
+  dev_->SetRenderState(D3DRS_FOGENABLE, FALSE);
+  dev_->ApplyStateBlock(all);
+  IDirect3DBaseTexture8* bound = nullptr;
+  dev_->GetTexture(0, &bound);
+  EXPECT_EQ(bound, static_cast<IDirect3DBaseTexture8*>(tex));
+  if (bound) bound->Release();
+  D3DMATRIX got;
+  dev_->GetTransform(D3DTS_VIEW, &got);
+  EXPECT_EQ(got._11, 2.0f);
+  dev_->GetRenderState(D3DRS_FOGENABLE, &v);
+  EXPECT_EQ(v, DWORD(TRUE));
+  dev_->SetTexture(0, nullptr);
+  EXPECT_EQ(dev_->DeleteStateBlock(all), D3D_OK);
+  EXPECT_EQ(dev_->DeleteStateBlock(block), D3D_OK);
+  EXPECT_EQ(dev_->ApplyStateBlock(block), D3DERR_INVALIDCALL);
+  EXPECT_EQ(dev_->EndStateBlock(&block), D3DERR_INVALIDCALL);
+}
