@@ -238,18 +238,21 @@ void DrawBonusPictogram(cairo_t* cr, int bonus, double cx, double cy, double siz
         cairo_rectangle(cr, -0.45, -0.75, 0.9, 0.85);
         VerticalGradient(cr, {-0.45, -0.75, 0.45, 0.1}, Pal::Amber, Pal::Ember);
         cairo_fill(cr);
-        cairo_set_line_width(cr, 0.1);
-        SetColor(cr, 0x1A1A1A, 0.85);
-        for (int i = 0; i < 4; ++i) {
-            cairo_move_to(cr, -0.45 + i * 0.3, -0.75);
-            cairo_line_to(cr, -0.45 + i * 0.3 + 0.3, 0.1);
-        }
         cairo_save(cr);
         cairo_rectangle(cr, -0.45, -0.75, 0.9, 0.85);
         cairo_clip(cr);
+        for (int i = -1; i < 4; ++i) {
+            cairo_move_to(cr, -0.45 + i * 0.3, 0.1);
+            cairo_line_to(cr, -0.45 + i * 0.3 + 0.85, -0.75);
+        }
+        cairo_set_line_width(cr, 0.1);
+        SetColor(cr, 0x1A1A1A, 0.85);
         cairo_stroke(cr);
         cairo_restore(cr);
-        cairo_new_path(cr);
+        cairo_rectangle(cr, -0.45, -0.75, 0.9, 0.85);
+        cairo_set_line_width(cr, 0.04);
+        SetColor(cr, Pal::White, 0.9);
+        cairo_stroke(cr);
         break;
     case 10: {  // puzzle piece
         auto piece = [&](double x, double y, double s, uint32_t col) {

@@ -800,7 +800,7 @@ void PanelBody(cairo_t* cr, double w, double h)
     cairo_set_source(cr, p);
     cairo_paint(cr);
     cairo_pattern_destroy(p);
-    RoundRectPath(cr, {3, 3, w - 3, h - 3}, 16);
+    cairo_rectangle(cr, 2, 2, w - 4, h - 4);
     cairo_set_line_width(cr, 4);
     SetColor(cr, Pal::Edge, 0.8);
     cairo_stroke(cr);

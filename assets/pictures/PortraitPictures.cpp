@@ -704,16 +704,19 @@ void AddPortraitPictures(PictureList& list)
         });
     }
     const Person referee{kSkins[1], 0x3B2A1E, 0x24324A, Pal::Orange, 0x1A4774, Short, Blazer | Whistle, 0.4, 1.0};
-    AddPicture(list, If("sudya001.jpg"), 128, 128, [referee](PictureCanvas& c) {
+    // The referee and the trainer stand alone on the match screen, so they carry their own frame.
+    auto framed = [](PictureCanvas& c, const Person& p) {
         c.UseDesignSpace(256, 256);
-        DrawPerson(c.cr, referee);
-    });
+        DrawPerson(c.cr, p);
+        cairo_rectangle(c.cr, 4, 4, 248, 248);
+        cairo_set_line_width(c.cr, 8);
+        SetColor(c.cr, Pal::Edge, 0.9);
+        cairo_stroke(c.cr);
+    };
+    AddPicture(list, If("sudya001.jpg"), 128, 128, [referee, framed](PictureCanvas& c) { framed(c, referee); });
     const Person trainer{kSkins[2], 0x5A3A22, 0x1E7FA8, Pal::Orange, 0x1E5E8E, Short, Cap | Whistle | Moustache, 0.8,
                          1.02};
-    AddPicture(list, If("trenr001.jpg"), 128, 128, [trainer](PictureCanvas& c) {
-        c.UseDesignSpace(256, 256);
-        DrawPerson(c.cr, trainer);
-    });
+    AddPicture(list, If("trenr001.jpg"), 128, 128, [trainer, framed](PictureCanvas& c) { framed(c, trainer); });
     for (int k = 0; k < 13; ++k) {
         std::snprintf(name, sizeof name, "room/room%03d.jpg", k + 1);
         int world = k == 0 ? 1 : LevelWorld(k), bonus = k == 0 ? 0 : LevelBonus(k);

@@ -322,7 +322,7 @@ void DrawButtonHalo(PictureCanvas& c, int kind)
     }
     CapsulePath(cr, b);
     if (kind == 1)
-        VerticalGradient(cr, b, Pal::Amber, Pal::Orange, 0.45, 0.30);
+        VerticalGradient(cr, b, 0xFFD27A, Pal::Orange, 0.78, 0.62);
     else
         VerticalGradient(cr, b, Pal::Orange, Pal::Ember, 0.95, 0.95);
     cairo_fill(cr);
