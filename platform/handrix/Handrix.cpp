@@ -79,7 +79,10 @@ class Device final : public HandrixDevice {
   HRESULT ProcessInput(void* state, void* extra) override {
     Win32_PumpEvents();
     if (!acquired_) {
+      // Like an unacquired device: no state, no movement, no events.
       pending_.clear();
+      if (state) std::memset(state, 0, mouse_ ? 3 * sizeof(int32_t) : 256);
+      if (extra && mouse_) std::memset(extra, 0, 8);
       return E_FAIL;
     }
     return mouse_ ? ProcessMouse(static_cast<int32_t*>(state), static_cast<unsigned char*>(extra))

@@ -1,0 +1,22 @@
+// Helpers of the shell's tests: a temporary start directory that is also the current one.
+#pragma once
+#include <string>
+
+class TempStartDir {
+ public:
+  TempStartDir();   // creates a fresh folder, makes it current and StartDirectory
+  ~TempStartDir();  // back to the old directory, folder removed
+  const std::string& Path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+  std::string old_;
+};
+
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+bool PathExists(const std::string& path);
+// The utility object with its log in the current directory ("Tennis.log"), made once.
+void EnsureTestUtility();
+std::string ReadLog();
