@@ -187,6 +187,17 @@ TEST(TonbrelPlayback, EndsByItselfAndRestartsWhenPlayedAgain) {
   EXPECT_EQ(s->IsPlaying(), S_FALSE);
 }
 
+TEST(TonbrelPlayback, PlayingNeedsNoFileAfterTheLoad) {
+  WriteFile("data/sound/gone.wav", SineWav(1, 22050, 1.0, 440, 0.5));
+  Sound s("gone");
+  ASSERT_EQ(::unlink("data/sound/gone.wav"), 0);
+  s->SetVolume(5000);
+  ASSERT_EQ(s->Play(), S_OK);
+  Sleep(0.15);
+  EXPECT_GT(Measure(CaptureFor(0.2)).peak, 0.2);
+  s->Stop();
+}
+
 TEST(TonbrelPlayback, EachObjectStopsOnlyItsOwnPerformance) {
   Sound a("tone"), b("tone");
   a->SetVolume(5000);

@@ -1,5 +1,6 @@
-// A machine without an audio device: sound objects are made and work, silently, so the
-// game runs; a file that is missing still fails its load.
+// A machine without an audio device: sound objects of the component and of the library are
+// made and work, silently, so the game runs; a file that is missing still fails its load.
+#include "sound/sonvira/Sonvira.h"
 #include "sound/tonbrel/client/CreateTonbrelSound.h"
 #include "tests/sound/SoundTestSupport.h"
 #include <gtest/gtest.h>
@@ -32,4 +33,25 @@ TEST(TonbrelWithoutAudio, ObjectsWorkSilentlyAndFollowTheClock) {
   EXPECT_EQ(s->Stop(), S_OK);
   EXPECT_EQ(s->IsPlaying(), S_FALSE);
   EXPECT_EQ(s->Release(), 0u);
+}
+
+TEST(SonviraWithoutAudio, SoundsPlayByTheClock) {
+  ASSERT_EQ(Sonvira_Initialize(nullptr), S_OK);
+  auto wav = SineWav(1, 22050, 0.4, 440, 0.5);
+  SonviraSound* s = Sonvira_LoadSoundFromMemory(wav.data(), DWORD(wav.size()), TRUE);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(Sonvira_GetLength(s), 400u);
+  EXPECT_EQ(Sonvira_SetGlobalVolume(40), S_OK);
+  Sonvira_Play(s, SONVIRA_PLAY);
+  EXPECT_EQ(Sonvira_IsPlaying(s), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  int progress = Sonvira_GetProgress(s);
+  EXPECT_GE(progress, 40);
+  EXPECT_LE(progress, 70);
+  Sonvira_Play(s, SONVIRA_PAUSE);
+  EXPECT_NEAR(Sonvira_GetProgress(s), progress, 1);
+  Sonvira_Play(s, SONVIRA_PLAY_AND_WAIT);
+  EXPECT_EQ(Sonvira_IsPlaying(s), 0);
+  Sonvira_DeleteSound(s);
+  Sonvira_Shutdown();
 }
