@@ -54,15 +54,20 @@ std::vector<uint8_t> EncodeTga(const uint32_t* argb, int width, int height, bool
     header[14] = uint8_t(height & 0xFF);
     header[15] = uint8_t(height >> 8);
     header[16] = uint8_t(bpp * 8);
-    header[17] = uint8_t(0x20 | (withAlpha ? 8 : 0));  // origin top-left, alpha bits
+    // The format's default origin (bottom-left), which every reader understands: rows are
+    // stored bottom row first.
+    header[17] = uint8_t(withAlpha ? 8 : 0);  // alpha bits
     out.insert(out.end(), header, header + 18);
-    for (size_t i = 0, n = size_t(width) * height; i < n; ++i) {
-        uint32_t p = argb[i];
-        out.push_back(uint8_t(p));
-        out.push_back(uint8_t(p >> 8));
-        out.push_back(uint8_t(p >> 16));
-        if (withAlpha)
-            out.push_back(uint8_t(p >> 24));
+    for (int y = height - 1; y >= 0; --y) {
+        const uint32_t* row = argb + size_t(y) * width;
+        for (int x = 0; x < width; ++x) {
+            uint32_t p = row[x];
+            out.push_back(uint8_t(p));
+            out.push_back(uint8_t(p >> 8));
+            out.push_back(uint8_t(p >> 16));
+            if (withAlpha)
+                out.push_back(uint8_t(p >> 24));
+        }
     }
     return out;
 }

@@ -7,7 +7,8 @@
 
 bool WriteJpegFile(const std::string& path, const uint32_t* argb, int width, int height, int quality = 90);
 bool WritePngFile(const std::string& path, const uint32_t* argb, int width, int height);
-// Uncompressed 32-bit TGA with alpha (or 24-bit when withAlpha is false), origin top-left.
+// Uncompressed 32-bit TGA with alpha (or 24-bit when withAlpha is false), stored with the
+// format's default bottom-left origin (argb is still given top row first).
 bool WriteTgaFile(const std::string& path, const uint32_t* argb, int width, int height, bool withAlpha = true);
 // Creates every missing folder of path's parent.
 bool MakeParentDirs(const std::string& path);
