@@ -38,3 +38,6 @@ bool CreateZastavka();
 void InstallCrashFilter();
 LONG CrashFilter(EXCEPTION_POINTERS* info);
 void WriteCrashDump(EXCEPTION_POINTERS* info);
+// "application_name_user_<user>_<MM>-<DD>_<hh>-<mm>-<ss>.dmp" for a local time given as seconds
+// since the epoch (month from 1); async-signal-safe.
+void CrashDumpFileName(char* out, size_t size, const char* user, long long localSeconds);

@@ -302,6 +302,7 @@ LRESULT MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     PostQuitMessage(0);
     return 1;
   }
+  if (message == WM_RAISE_REQUEST && Utility) Utility->Info("another start in this folder raised the window");
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 

@@ -174,6 +174,7 @@ int Connect(const std::string& key) {
 
 void RaiseLocal(LocalWindow* w) {
   ++g_raiseCount;
+  if (w) Post(w, WM_RAISE_REQUEST, 0, 0);
   if (w && w->sdl) {
     SDL_RestoreWindow(w->sdl);
     SDL_ShowWindow(w->sdl);

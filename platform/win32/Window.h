@@ -65,6 +65,8 @@ typedef struct tagMSG {
 #define WM_MOUSEWHEEL 0x020A
 #define WM_HOTKEY 0x0312
 #define WM_USER 0x0400
+// Posted to the window each time a later instance asked to raise it.
+#define WM_RAISE_REQUEST (WM_USER + 0x100)
 
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001
