@@ -4,15 +4,33 @@
 #include <AL/al.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace {
 
 using Guard = std::lock_guard<std::recursive_mutex>;
 
-ALenum AlFormat(const WAVEFORMATEX& f) {
-  if (f.nChannels == 1) return f.wBitsPerSample == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
-  return f.wBitsPerSample == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
+// Hands the data to OpenAL. A mono sound that is not placed in 3D goes out as stereo with
+// both channels equal, so it plays at its own level on both sides (a panned mono source
+// would lose some decibels in the middle).
+void Upload(const DirectSoundBuffer::Data& d, bool spatial) {
+  const WAVEFORMATEX& f = d.format;
+  const bool eight = f.wBitsPerSample == 8;
+  if (f.nChannels == 2 || spatial) {
+    ALenum format = f.nChannels == 1 ? (eight ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16)
+                                     : (eight ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16);
+    alBufferData(d.alBuffer, format, d.bytes.data(), ALsizei(d.bytes.size()), ALsizei(f.nSamplesPerSec));
+    return;
+  }
+  const size_t sample = eight ? 1 : 2;
+  std::vector<uint8_t> wide(d.bytes.size() * 2);
+  for (size_t i = 0, o = 0; i < d.bytes.size(); i += sample, o += 2 * sample) {
+    std::memcpy(&wide[o], &d.bytes[i], sample);
+    std::memcpy(&wide[o + sample], &d.bytes[i], sample);
+  }
+  alBufferData(d.alBuffer, eight ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16, wide.data(), ALsizei(wide.size()),
+               ALsizei(f.nSamplesPerSec));
 }
 
 bool Finite(float v) { return std::isfinite(v); }
@@ -45,7 +63,7 @@ DirectSoundBuffer* DirectSoundBuffer::Create(DirectSoundDevice* device, const DS
     alGetError();
     alGenBuffers(1, &data->alBuffer);
     if (alGetError() != AL_NO_ERROR) { data->alBuffer = 0; *hr = DSERR_OUTOFMEMORY; return nullptr; }
-    alBufferData(data->alBuffer, AlFormat(f), data->bytes.data(), ALsizei(data->bytes.size()), ALsizei(f.nSamplesPerSec));
+    Upload(*data, (desc.dwFlags & DSBCAPS_CTRL3D) != 0);
   }
   DirectSoundBuffer* b = new (std::nothrow) DirectSoundBuffer(device, desc.dwFlags, std::move(data));
   if (!b) { *hr = DSERR_OUTOFMEMORY; return nullptr; }
@@ -127,10 +145,10 @@ DWORD DirectSoundBuffer::CurrentPosition() {
   const DWORD align = data_->format.nBlockAlign;
   if (source_) {
     if (AlPlaying()) {
-      ALint offset = 0;
-      alGetSourcei(source_, AL_BYTE_OFFSET, &offset);
-      DWORD p = DWORD(std::max(offset, 0));
-      return std::min(p - p % align, size - align);
+      ALint frame = 0;
+      alGetSourcei(source_, AL_SAMPLE_OFFSET, &frame);
+      DWORD p = DWORD(std::max(frame, 0)) * align;
+      return std::min(p, size - align);
     }
   } else {
     double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
@@ -204,8 +222,7 @@ HRESULT DirectSoundBuffer::Unlock(void*, DWORD, void*, DWORD) {
     if (AlPlaying()) alSourceStop(source_);
     playing_ = false;
     alSourcei(source_, AL_BUFFER, 0);
-    alBufferData(data_->alBuffer, AlFormat(data_->format), data_->bytes.data(), ALsizei(data_->bytes.size()),
-                 ALsizei(data_->format.nSamplesPerSec));
+    Upload(*data_, (flags_ & DSBCAPS_CTRL3D) != 0);
     alSourcei(source_, AL_BUFFER, ALint(data_->alBuffer));
   }
   return DS_OK;
@@ -231,7 +248,7 @@ HRESULT DirectSoundBuffer::Play(DWORD, DWORD, DWORD flags) {
   if (source_) {
     alSourceRewind(source_);
     alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    alSourcei(source_, AL_BYTE_OFFSET, ALint(from));
+    alSourcei(source_, AL_SAMPLE_OFFSET, ALint(from / data_->format.nBlockAlign));
     alSourcePlay(source_);
   } else {
     startPosition_ = from;
@@ -248,7 +265,7 @@ HRESULT DirectSoundBuffer::SetCurrentPosition(DWORD position) {
   CurrentPosition();
   if (playing_) {
     if (source_) {
-      alSourcei(source_, AL_BYTE_OFFSET, ALint(position));
+      alSourcei(source_, AL_SAMPLE_OFFSET, ALint(position / data_->format.nBlockAlign));
     } else {
       startPosition_ = position;
       started_ = std::chrono::steady_clock::now();

@@ -127,30 +127,33 @@ TEST(TonbrelLoad, OwnerSequenceReplacesTheSlotAndReportsFailuresWithoutThrowing)
 }
 
 TEST(TonbrelPlayback, OutputLevelFollowsTheVolumeInHundredthsOfADecibel) {
-  // The file's sine has amplitude 0.5: -9.03 dBFS RMS in each channel at full volume.
-  Sound s("tone");
-  struct Case {
-    long volume;
-    double expectDb;
-  } cases[] = {{5000, -9.03}, {3000, -29.03}, {0, -59.03}, {9000, -9.03}};
-  for (const Case& c : cases) {
-    ASSERT_EQ(s->SetVolume(c.volume), S_OK);
-    ASSERT_EQ(s->Play(), S_OK);
-    Sleep(0.15);
-    std::vector<int16_t> out = CaptureFor(0.4);
-    s->Stop();
-    Levels l = Measure(out);
-    EXPECT_NEAR(l.left, c.expectDb, 0.5) << "volume " << c.volume;
-    EXPECT_NEAR(l.right, c.expectDb, 0.5) << "volume " << c.volume;
-    if (c.volume >= 5000) {
-      EXPECT_NEAR(l.peak, 0.5, 0.01) << "full scale is the file's own level, not boosted";
+  // Both files' sines have amplitude 0.5: -9.03 dBFS RMS in each channel at full volume,
+  // for the mono file as for the stereo one.
+  for (const char* name : {"tone", "Mixed"}) {
+    Sound s(name);
+    struct Case {
+      long volume;
+      double expectDb;
+    } cases[] = {{5000, -9.03}, {3000, -29.03}, {0, -59.03}, {9000, -9.03}};
+    for (const Case& c : cases) {
+      ASSERT_EQ(s->SetVolume(c.volume), S_OK);
+      ASSERT_EQ(s->Play(), S_OK);
+      Sleep(0.1);
+      std::vector<int16_t> out = CaptureFor(0.25);
+      s->Stop();
+      Levels l = Measure(out);
+      EXPECT_NEAR(l.left, c.expectDb, 0.5) << name << " volume " << c.volume;
+      EXPECT_NEAR(l.right, c.expectDb, 0.5) << name << " volume " << c.volume;
+      if (c.volume >= 5000) {
+        EXPECT_NEAR(l.peak, 0.5, 0.01) << name << ": full scale is the file's own level, not boosted";
+      }
     }
+    ASSERT_EQ(s->SetVolume(-5000), S_OK);
+    ASSERT_EQ(s->Play(), S_OK);
+    Sleep(0.1);
+    EXPECT_EQ(Measure(CaptureFor(0.2)).peak, 0.0) << name << ": the bottom of the range is silence";
+    s->Stop();
   }
-  ASSERT_EQ(s->SetVolume(-5000), S_OK);
-  ASSERT_EQ(s->Play(), S_OK);
-  Sleep(0.15);
-  EXPECT_EQ(Measure(CaptureFor(0.3)).peak, 0.0) << "the bottom of the range is silence";
-  s->Stop();
 }
 
 TEST(TonbrelPlayback, StopAndMuteSilenceTheSound) {
