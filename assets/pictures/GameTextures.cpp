@@ -161,8 +161,10 @@ void Trail(PictureCanvas& c)
     for (int x = 0; x < 128; ++x) {
         double fade = std::pow(1.0 - x / 128.0, 1.4);
         cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 64);
-        cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.95, 0.85, 0.9 * fade);
-        cairo_pattern_add_color_stop_rgba(p, 0.35, 1, 0.62, 0.2, 0.65 * fade);
+        // Brightest just below the face top, soft at both edges.
+        cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.9, 0.7, 0.35 * fade);
+        cairo_pattern_add_color_stop_rgba(p, 0.25, 1, 0.95, 0.85, 0.9 * fade);
+        cairo_pattern_add_color_stop_rgba(p, 0.6, 1, 0.62, 0.2, 0.5 * fade);
         cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.45, 0.1, 0.0);
         cairo_set_source(cr, p);
         cairo_rectangle(cr, x, 0, 1, 64);

@@ -81,14 +81,25 @@ static bool ParallelFor(size_t n, Fn fn)
     return ok;
 }
 
+// Loads the font once on this thread, so the drawing threads find fontconfig and the
+// font face ready instead of initialising them concurrently.
+static void WarmUpText()
+{
+    PictureCanvas c(8, 8);
+    Text(c.cr, "Aa", 4, 4, 6);
+    Text(c.cr, "Aa", 4, 4, 6, 1, false);
+}
+
 bool GeneratePictures(const std::string& outRoot)
 {
+    WarmUpText();
     const PictureList list = AllPictures();
     return ParallelFor(list.size(), [&](size_t i) { return RenderJob(list[i], outRoot); });
 }
 
 bool WritePictureContactSheet(const std::string& outRoot, const std::string& pngPath)
 {
+    WarmUpText();
     const PictureList list = AllPictures();
     const int cols = 12, cellW = 168, cellH = 150, thumb = 128;
     const int rows = int((list.size() + cols - 1) / cols);

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "assets/pictures/PictureList.h"
@@ -14,6 +15,7 @@ static void BM_GenerateAllPictures(benchmark::State& state)
     const std::string dir = mkdtemp(tmpl) ? tmpl : "/tmp";
     for (auto _ : state)
         benchmark::DoNotOptimize(GeneratePictures(dir));
+    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_GenerateAllPictures)->Unit(benchmark::kMillisecond);
 

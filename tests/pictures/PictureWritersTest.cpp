@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
@@ -16,12 +17,26 @@
 
 namespace {
 
-std::string TempDir()
-{
-    char tmpl[] = "/tmp/pictures_test_XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    return d ? d : "/tmp";
-}
+// A fresh folder, removed with everything in it at the end of the test.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        char tmpl[] = "/tmp/pictures_test_XXXXXX";
+        if (mkdtemp(tmpl))
+            path_ = tmpl;
+    }
+    ~TempFolder()
+    {
+        if (!path_.empty())
+            std::filesystem::remove_all(path_);
+    }
+    operator std::string() const { return path_; }
+    std::string operator+(const char* tail) const { return path_ + tail; }
+
+private:
+    std::string path_;
+};
 
 // Pixels with every alpha class: clear, half, opaque, and distinct colours.
 std::vector<uint32_t> Pattern(int w, int h)
@@ -40,7 +55,7 @@ struct Case {
 
 TEST(PictureWriters, TgaAndGameTextureRoundTripKeepPixelsAndAlpha)
 {
-    const std::string dir = TempDir();
+    const TempFolder dir;
     const Case cases[] = {{1, 1, true}, {3, 2, true}, {2, 5, false}, {17, 3, true}, {256, 1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (c.alpha ? " alpha" : " opaque"));
@@ -83,7 +98,7 @@ TEST(PictureWriters, GameTextureDecoderRefusesShortOrForeignFiles)
 
 TEST(PictureWriters, PngIsExactAndJpegIsClose)
 {
-    const std::string dir = TempDir();
+    const TempFolder dir;
     const std::vector<uint32_t> px = Pattern(9, 4);
     ASSERT_TRUE(WritePngFile(dir + "/p.png", px.data(), 9, 4));
     DecodedImage img;
@@ -102,7 +117,7 @@ TEST(PictureWriters, PngIsExactAndJpegIsClose)
 
 TEST(PictureWriters, WriteFailsCleanlyWhenTheFolderCannotExist)
 {
-    const std::string dir = TempDir();
+    const TempFolder dir;
     const std::vector<uint32_t> px = Pattern(2, 2);
     ASSERT_TRUE(WriteTgaFile(dir + "/file", px.data(), 2, 2));
     // "file" is a file, so nothing can be created below it.
@@ -113,7 +128,8 @@ TEST(PictureWriters, WriteFailsCleanlyWhenTheFolderCannotExist)
 
 TEST(PictureGenerator, SameBytesOnEveryRunAndEveryPictureWritten)
 {
-    const std::string a = TempDir(), b = TempDir();
+    const TempFolder tmpA, tmpB;
+    const std::string a = tmpA, b = tmpB;
     ASSERT_TRUE(GeneratePictures(a));
     ASSERT_TRUE(GeneratePictures(b));
     const PictureList list = AllPictures();
