@@ -1,5 +1,6 @@
 // A machine without an audio device: sound objects of the component and of the library are
 // made and work, silently, so the game runs; a file that is missing still fails its load.
+#include "platform/ambrel/Ambrel.h"
 #include "sound/sonvira/Sonvira.h"
 #include "sound/tonbrel/client/CreateTonbrelSound.h"
 #include "tests/sound/SoundTestSupport.h"
@@ -7,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 using namespace soundtest;
@@ -54,4 +57,43 @@ TEST(SonviraWithoutAudio, SoundsPlayByTheClock) {
   EXPECT_EQ(Sonvira_IsPlaying(s), 0);
   Sonvira_DeleteSound(s);
   Sonvira_Shutdown();
+}
+
+TEST(AmbrelWithoutAudio, RefusesWhatItCannotPlayAndPlaysByTheClock) {
+  Ambrel player;
+  AmbrelStream* stream = reinterpret_cast<AmbrelStream*>(1);
+  const uintptr_t none[10] = {Ambrel::kSourceTag, 0, 0, 0, 4, Ambrel::kSourceMemory, 2, 0, 0, 0};
+  EXPECT_EQ(player.getSoundClass(Ambrel::kSoundClassStream, none, &stream), 0) << "before init";
+  EXPECT_EQ(stream, nullptr);
+  Ambrel::DeviceInfo info{};
+  EXPECT_EQ(player.init(&info, 44100, 0), 0) << "no size, no device";
+  EXPECT_EQ(player.init(7, 44100, 0), 0) << "unknown device type";
+  ASSERT_EQ(player.init(int(Ambrel::kDeviceDirectSound), 44100, 0), 1);
+  EXPECT_EQ(player.init(int(Ambrel::kDeviceDirectSound), 44100, 0), 0) << "initialised already";
+
+  std::string wav = TempDir() + "/tone.wav", mp3 = TempDir() + "/tone.mp3";
+  WriteFile(wav, SineWav(1, 22050, 0.3, 440, 0.5));
+  if (std::system(("lame --quiet '" + wav + "' '" + mp3 + "'").c_str()) != 0) GTEST_SKIP() << "no lame";
+  uintptr_t file[10] = {Ambrel::kSourceTag, reinterpret_cast<uintptr_t>(mp3.c_str()), 0, 0, 4, Ambrel::kSourceFile,
+                        2, 0, 0, 0};
+  EXPECT_EQ(player.getSoundClass(4, file, &stream), 0) << "unknown class";
+  file[0] = 0x200;
+  EXPECT_EQ(player.getSoundClass(Ambrel::kSoundClassStream, file, &stream), 0) << "unknown description";
+  file[0] = Ambrel::kSourceTag;
+  file[5] = 9;
+  EXPECT_EQ(player.getSoundClass(Ambrel::kSoundClassStream, file, &stream), 0) << "unknown source kind";
+  file[5] = Ambrel::kSourceFile;
+  ASSERT_EQ(player.getSoundClass(Ambrel::kSoundClassStream, file, &stream), 1);
+  int state = 0;
+  EXPECT_EQ(stream->play(), 1);
+  EXPECT_EQ(stream->getState(&state), 1);
+  EXPECT_EQ(state, AmbrelStream::kPlaying);
+  EXPECT_EQ(stream->pause(), 1);
+  stream->getState(&state);
+  EXPECT_EQ(state, AmbrelStream::kPaused);
+  stream->play();
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  stream->getState(&state);
+  EXPECT_EQ(state, AmbrelStream::kStopped) << "the decoded 0.3 s (plus the encoder's padding) has ended";
+  EXPECT_EQ(stream->release(), 1);
 }
