@@ -1,4 +1,5 @@
-// Reads one RIFF/WAVE sound from a file or from a whole file image in memory.
+// Reads one RIFF/WAVE sound from a file or from a whole file image in memory (there are no
+// program resources to fall back to on this platform).
 #pragma once
 #include "platform/dsound/RiffWave.h"
 #include <vector>
