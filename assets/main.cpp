@@ -1,4 +1,5 @@
 // make_data <start directory>: writes the game's whole data tree under <start directory>/data.
+// The picture commands of PicturesMain (contact sheet, pictures only) are handled first.
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -7,13 +8,13 @@
 
 #include "assets/models/GameModels.h"
 #include "assets/pictures/Pictures.h"
+#include "assets/pictures/PicturesMain.h"
 #include "assets/sounds/GameSounds.h"
 
-// The picture half may be absent from a partial tree; the generator then writes the rest.
-bool GeneratePictures(const std::string& outRoot) __attribute__((weak));
-
 int main(int argc, char** argv) {
-    if (argc < 2) {
+    int pictures = PicturesMain(argc, argv);
+    if (pictures >= 0) return pictures;
+    if (argc != 2) {
         std::fprintf(stderr, "usage: make_data <start directory>\n");
         return 2;
     }
@@ -28,11 +29,7 @@ int main(int argc, char** argv) {
     std::thread sounds([&] {
         try { GenerateSounds(root); } catch (const std::exception& e) { soundError = e.what(); }
     });
-    if (GeneratePictures) {
-        if (!GeneratePictures(root)) ok = false;
-    } else {
-        std::fprintf(stderr, "make_data: pictures not built into this generator\n");
-    }
+    if (!GeneratePictures(root)) ok = false;
     models.join();
     sounds.join();
     if (!modelError.empty()) { std::fprintf(stderr, "make_data: models: %s\n", modelError.c_str()); ok = false; }

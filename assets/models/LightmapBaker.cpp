@@ -288,6 +288,8 @@ std::vector<LightmapImage> BakeLightmaps(Mesh& target, const std::vector<const M
         auto work = [&]() {
             for (size_t ci; (ci = next++) < charts.size();) {
                 const Chart& c = charts[ci];
+                std::vector<float> fac(size_t(c.w) * c.h);
+                std::vector<Rgb> tints(fac.size());
                 for (int j = 0; j < c.h; ++j)
                     for (int i = 0; i < c.w; ++i) {
                         float ss = c.smin + c.sext * i / (c.w - 1), tt = c.tmin + c.text * j / (c.h - 1);
@@ -313,8 +315,22 @@ std::vector<LightmapImage> BakeLightmaps(Mesh& target, const std::vector<const M
                             }
                         }
                         Rgb tint;
-                        float m = baker.Light(best, n, c.x + i, c.y + j + int(mi) * 4096, tint);
-                        img.argb[size_t(c.y + j) * W + c.x + i] = Encode(m, tint);
+                        fac[size_t(j) * c.w + i] = baker.Light(best, n, c.x + i, c.y + j + int(mi) * 4096, tint);
+                        tints[size_t(j) * c.w + i] = tint;
+                    }
+                // A light 3 x 3 blur inside the chart takes the grain out of the occlusion rays.
+                for (int j = 0; j < c.h; ++j)
+                    for (int i = 0; i < c.w; ++i) {
+                        float sum = 0, wsum = 0;
+                        for (int dj = -1; dj <= 1; ++dj)
+                            for (int di = -1; di <= 1; ++di) {
+                                int x = i + di, y = j + dj;
+                                if (x < 0 || y < 0 || x >= c.w || y >= c.h) continue;
+                                float wgt = (di == 0 ? 2.0f : 1.0f) * (dj == 0 ? 2.0f : 1.0f);
+                                sum += fac[size_t(y) * c.w + x] * wgt;
+                                wsum += wgt;
+                            }
+                        img.argb[size_t(c.y + j) * W + c.x + i] = Encode(sum / wsum, tints[size_t(j) * c.w + i]);
                     }
             }
         };

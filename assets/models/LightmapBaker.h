@@ -26,7 +26,7 @@ struct BakeSettings {
     float aoRadius = 900;    // reach of the occlusion rays
     float aoStrength = 0.55f;
     float base = 0.62f;      // brightness of a lit-only-by-the-match-light surface
-    int aoRays = 10;
+    int aoRays = 16;
 };
 
 // Fills the lightmap coordinates of every vertex of target and returns one lightmap per

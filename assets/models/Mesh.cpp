@@ -193,7 +193,8 @@ void Mesh::Plane(Vec3 o, Vec3 du, Vec3 dv, int nu, int nv, float ur, float vr) {
         }
 }
 
-void Mesh::Lathe(const std::vector<std::pair<float, float>>& prof, int seg, bool smooth, float uw, bool inward) {
+void Mesh::Lathe(const std::vector<std::pair<float, float>>& prof, int seg, bool smooth, float uw, bool inward,
+                 float vRepeat) {
     const float kTwoPi = 6.28318530718f;
     std::vector<float> cs(seg + 1), sn(seg + 1);
     for (int i = 0; i <= seg; ++i) {
@@ -219,7 +220,8 @@ void Mesh::Lathe(const std::vector<std::pair<float, float>>& prof, int seg, bool
             if (k + 2 < prof.size()) { auto q = segN(k + 1); n1 = {n1.first + q.first, n1.second + q.second}; }
         }
         float r0 = prof[k].first, y0 = prof[k].second, r1 = prof[k + 1].first, y1 = prof[k + 1].second;
-        float v0 = 1 - len[k] / total, v1 = 1 - len[k + 1] / total;
+        float v0 = vRepeat > 0 ? -len[k] / vRepeat : 1 - len[k] / total;
+        float v1 = vRepeat > 0 ? -len[k + 1] / vRepeat : 1 - len[k + 1] / total;
         for (int i = 0; i < seg; ++i) {
             auto P = [&](float r, float y, int j, std::pair<float, float> nn, float v) {
                 Vec3 n = Normalize(Vec3(nn.first * cs[j], nn.second, nn.first * sn[j]));

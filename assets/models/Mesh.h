@@ -85,8 +85,9 @@ public:
     // Lathe around the y axis: profile points (radius, height) from bottom to top; a radius of 0
     // closes the shape at that point. Smooth normals around, flat along the profile unless
     // smoothProfile. v runs along the profile (0..1), u around (0..uWraps).
+    // vRepeat > 0: v advances one repeat every vRepeat millimetres of profile instead.
     void Lathe(const std::vector<std::pair<float, float>>& profile, int segments, bool smoothProfile = false,
-               float uWraps = 1, bool inward = false);
+               float uWraps = 1, bool inward = false, float vRepeat = 0);
     void Cylinder(Vec3 base, float radius, float height, int segments, bool caps = true, float uWraps = 1);
     // Sphere at c; shared corners are bit-identical so the mesh is closed.
     void Sphere(Vec3 c, float radius, int segments, int rings);

@@ -358,7 +358,7 @@ std::vector<Tex> All() {
             return Scale(Mix(Hex(0x5E6A74), Hex(0x7A5A40), rust * 0.5f), rib);
         });
     });
-    J("w4_pipe.jpg", [] { return Brushed(128, Hex(0x9C6A3C), 403, 0.18f); });
+    J("w4_pipe.jpg", [] { return Brushed(128, Hex(0x5C7480), 403, 0.14f); });
     J("hazard.jpg", [] {
         return Paint(128, 32, [](float u, float v, float&) {
             bool y = std::fmod(u * 4 + v, 1.0f) < 0.5f;

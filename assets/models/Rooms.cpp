@@ -301,7 +301,7 @@ Room World3() {
             m.Use(Mat("column base", "w3_column.jpg"));
             m.Box(Vec3(-450, 0, -450), Vec3(450, 300, 450), 900);
             m.Use(Mat("column shaft", "w3_column.jpg"));
-            m.Lathe({{330, 300}, {360, 420}, {300, 560}, {280, 4000}, {260, 7200}, {300, 7300}}, 20, true, 2);
+            m.Lathe({{330, 300}, {360, 420}, {300, 560}, {280, 4000}, {260, 7200}, {300, 7300}}, 20, true, 2, false, 3500);
             m.Use(Mat("column capital", "gold.jpg"));
             m.Lathe({{300, 7300}, {420, 7500}, {520, 7700}}, 20, false, 2);
             m.Box(Vec3(-560, 7700, -560), Vec3(560, 7800, 560), 1000);
@@ -400,7 +400,9 @@ Room World4() {
     // Steam risers at the far end with outlets at 100 and 1200 above the floor.
     for (float s : {-1.0f, 1.0f}) {
         float x = s * 2500;
-        m.Cylinder(Vec3(x, 0, 7300), 190, H - 800, 20, true, 6);
+        m.Push(Xform::Translate(Vec3(x, 0, 7300)));
+        m.Lathe({{0, 0}, {190, 0}, {190, H - 800}, {0, H - 800}}, 20, false, 1, false, 1200);
+        m.Pop();
         for (float y : {120.0f, 1200.0f}) {
             m.Push(Xform::Translate(Vec3(x, y, 6500)) * Xform::RotateX(kPi / 2));
             m.Cylinder(Vec3(0, 0, 0), 110, 800, 16, true, 1);
@@ -485,9 +487,9 @@ Mesh BuildCastleWall() {
     m.Use(Mat("towers", "w2_castle.jpg"));
     for (float s : {-1.0f, 1.0f}) {
         m.Push(Xform::Translate(Vec3(s * 7600, 0, z0 + 600)));
-        m.Lathe({{1700, 0}, {1600, 9500}, {1850, 9700}, {1850, 10300}}, 28, false, 6);
+        m.Lathe({{1700, 0}, {1600, 9500}, {1850, 9700}, {1850, 10300}}, 28, false, 4, false, 2500);
         m.Use(Mat("tower roofs", "wood_dark.jpg"));
-        m.Lathe({{1950, 10300}, {0, 14200}}, 28, false, 4);
+        m.Lathe({{1950, 10300}, {0, 14200}}, 28, false, 6, false, 1500);
         m.Use(Mat("towers", "w2_castle.jpg"));
         m.Pop();
     }
