@@ -27,8 +27,6 @@ uint32_t WorldColor(int world)
 
 namespace {
 
-void Circle(cairo_t* cr, double x, double y, double r) { cairo_arc(cr, x, y, r, 0, 2 * M_PI); }
-
 // A small table in perspective, unit coordinates -1..1 across the box.
 void MiniTable(cairo_t* cr)
 {
@@ -49,30 +47,18 @@ void MiniTable(cairo_t* cr)
     cairo_stroke(cr);
 }
 
-void Star(cairo_t* cr, double x, double y, double r)
-{
-    for (int i = 0; i < 10; ++i) {
-        double a = -M_PI / 2 + i * M_PI / 5, rr = (i % 2) ? r * 0.45 : r;
-        if (i == 0)
-            cairo_move_to(cr, x + rr * cos(a), y + rr * sin(a));
-        else
-            cairo_line_to(cr, x + rr * cos(a), y + rr * sin(a));
-    }
-    cairo_close_path(cr);
-}
-
 void Coin(cairo_t* cr, double x, double y, double r)
 {
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, 1, 0.55);
-    Circle(cr, 0, 0.18 * r / 0.55 * 0.55, r);
+    CirclePath(cr, 0, 0.18 * r / 0.55 * 0.55, r);
     SetColor(cr, 0x9A6B10);
     cairo_fill(cr);
-    Circle(cr, 0, 0, r);
+    CirclePath(cr, 0, 0, r);
     VerticalGradient(cr, {-r, -r, r, r}, 0xFFE37A, 0xD99A1A);
     cairo_fill(cr);
-    Circle(cr, 0, 0, r * 0.7);
+    CirclePath(cr, 0, 0, r * 0.7);
     cairo_set_line_width(cr, r * 0.1);
     SetColor(cr, 0xFFF3B0, 0.8);
     cairo_stroke(cr);
@@ -112,7 +98,7 @@ void DrawBonusPictogram(cairo_t* cr, int bonus, double cx, double cy, double siz
             cairo_save(cr);
             cairo_translate(cr, -0.45 + i * 0.45, 0.25);
             cairo_scale(cr, 1, 0.5);
-            Circle(cr, 0, 0, 0.17);
+            CirclePath(cr, 0, 0, 0.17);
             SetColor(cr, c[i]);
             cairo_fill_preserve(cr);
             cairo_set_line_width(cr, 0.05);
@@ -120,7 +106,7 @@ void DrawBonusPictogram(cairo_t* cr, int bonus, double cx, double cy, double siz
             cairo_stroke(cr);
             cairo_restore(cr);
         }
-        Star(cr, 0, -0.5, 0.36);
+        StarPath(cr, 0, -0.5, 0.36);
         SetColor(cr, Pal::Gold);
         cairo_fill_preserve(cr);
         cairo_set_line_width(cr, 0.04);
@@ -135,11 +121,11 @@ void DrawBonusPictogram(cairo_t* cr, int bonus, double cx, double cy, double siz
         break;
     case 4:  // ring target
         for (int i = 5; i >= 1; --i) {
-            Circle(cr, 0, 0, 0.17 * i);
+            CirclePath(cr, 0, 0, 0.17 * i);
             SetColor(cr, i % 2 ? Pal::Orange : Pal::White);
             cairo_fill(cr);
         }
-        Circle(cr, 0, 0, 0.85);
+        CirclePath(cr, 0, 0, 0.85);
         cairo_set_line_width(cr, 0.05);
         SetColor(cr, Pal::Ember);
         cairo_stroke(cr);
@@ -159,7 +145,7 @@ void DrawBonusPictogram(cairo_t* cr, int bonus, double cx, double cy, double siz
                 cairo_save(cr);
                 cairo_translate(cr, x, t);
                 cairo_scale(cr, 1, 0.5);
-                Circle(cr, 0, 0, 0.1);
+                CirclePath(cr, 0, 0, 0.1);
                 SetColor(cr, Pal::Amber);
                 cairo_fill(cr);
                 cairo_restore(cr);
@@ -179,7 +165,7 @@ void DrawBonusPictogram(cairo_t* cr, int bonus, double cx, double cy, double siz
         }
         break;
     case 7:  // fan
-        Circle(cr, 0, 0, 0.85);
+        CirclePath(cr, 0, 0, 0.85);
         cairo_set_line_width(cr, 0.07);
         SetColor(cr, Pal::Silver);
         cairo_stroke(cr);
@@ -193,7 +179,7 @@ void DrawBonusPictogram(cairo_t* cr, int bonus, double cx, double cy, double siz
             cairo_fill(cr);
             cairo_restore(cr);
         }
-        Circle(cr, 0, 0, 0.14);
+        CirclePath(cr, 0, 0, 0.14);
         SetColor(cr, Pal::Orange);
         cairo_fill(cr);
         for (int s = -1; s <= 1; s += 2) {

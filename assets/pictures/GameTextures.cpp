@@ -10,17 +10,6 @@ namespace {
 
 std::string G(const std::string& name) { return std::string(kGameDir) + name; }
 
-void Circle(cairo_t* cr, double x, double y, double r) { cairo_arc(cr, x, y, r, 0, 2 * M_PI); }
-
-void Ellipse(cairo_t* cr, double x, double y, double rx, double ry)
-{
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, rx, ry);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-}
-
 void RadialAlpha(cairo_t* cr, double cx, double cy, double r, uint32_t color, double a0, double a1,
                  double mid = -1, double amid = 0)
 {
@@ -31,7 +20,7 @@ void RadialAlpha(cairo_t* cr, double cx, double cy, double r, uint32_t color, do
         cairo_pattern_add_color_stop_rgba(p, mid, R, Gc, B, amid);
     cairo_pattern_add_color_stop_rgba(p, 1, R, Gc, B, a1);
     cairo_set_source(cr, p);
-    Circle(cr, cx, cy, r);
+    CirclePath(cr, cx, cy, r);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
 }
@@ -63,7 +52,7 @@ void Flame(PictureCanvas& c, int f)
         cairo_fill(cr);
         cairo_pattern_destroy(p);
     }
-    Ellipse(cr, 32, 116, 4, 7);
+    EllipsePath(cr, 32, 116, 4, 7);
     cairo_set_source_rgba(cr, 0.25, 0.35, 0.9, 0.6);
     cairo_fill(cr);
 }
@@ -103,7 +92,7 @@ void RainStreak(PictureCanvas& c)
     cairo_pattern_add_color_stop_rgba(p, 0.7, 0.85, 0.93, 1, 0.85);
     cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 1.0);
     cairo_set_source(cr, p);
-    Ellipse(cr, 16, 128, 5, 126);
+    EllipsePath(cr, 16, 128, 5, 126);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
 }
@@ -204,10 +193,10 @@ void ReplaySign(PictureCanvas& c)
 {
     cairo_t* cr = c.cr;
     c.UseDesignSpace(128, 128);
-    Circle(cr, 64, 66, 58);
+    CirclePath(cr, 64, 66, 58);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
     cairo_fill(cr);
-    Circle(cr, 64, 64, 56);
+    CirclePath(cr, 64, 64, 56);
     VerticalGradient(cr, {8, 8, 120, 120}, 0x163A63, 0x0A1F3C, 0.92, 0.92);
     cairo_fill(cr);
     cairo_set_line_width(cr, 6);
@@ -241,7 +230,7 @@ void Flag(PictureCanvas& c, int n)
     cairo_rectangle(cr, 0, 20, 256, 12);
     SetColor(cr, Pal::White, 0.9);
     cairo_fill(cr);
-    Circle(cr, 128, 64, 26);
+    CirclePath(cr, 128, 64, 26);
     SetColor(cr, Pal::White);
     cairo_fill(cr);
     Ball(cr, 128, 64, 20);
@@ -285,7 +274,7 @@ void Puzzle(PictureCanvas& c, int n)
     switch (n) {
     case 1:  // sunset over the sea with a sail
         Sky(cr, 0x2A1A5A, 0xFF8A4A, 320);
-        Circle(cr, 256, 300, 70);
+        CirclePath(cr, 256, 300, 70);
         SetColor(cr, 0xFFD27A);
         cairo_fill(cr);
         VerticalGradient(cr, {0, 300, 512, 512}, 0x2A4A8A, 0x0B1A40);
@@ -325,7 +314,7 @@ void Puzzle(PictureCanvas& c, int n)
             SetColor(cr, 0x1F4A2A);
             cairo_fill(cr);
         }
-        Circle(cr, 400, 90, 34);
+        CirclePath(cr, 400, 90, 34);
         SetColor(cr, 0xFFF4C0);
         cairo_fill(cr);
         break;
@@ -360,11 +349,11 @@ void Puzzle(PictureCanvas& c, int n)
         Sky(cr, 0x060A24, 0x2A2A6A, 512);
         for (int i = 0; i < 60; ++i) {
             Lcg r(unsigned(i) + 40u);
-            Circle(cr, r.Range(0, 512), r.Range(0, 250), r.Range(0.8, 2));
+            CirclePath(cr, r.Range(0, 512), r.Range(0, 250), r.Range(0.8, 2));
             SetColor(cr, Pal::White, 0.8);
             cairo_fill(cr);
         }
-        Circle(cr, 420, 80, 30);
+        CirclePath(cr, 420, 80, 30);
         SetColor(cr, 0xF4F0D8);
         cairo_fill(cr);
         {
@@ -395,11 +384,11 @@ void Puzzle(PictureCanvas& c, int n)
             const double xs[3] = {140, 330, 420}, ys[3] = {180, 120, 280}, rs[3] = {80, 60, 40};
             const uint32_t cs[3] = {0xE8432A, Pal::Amber, 0x6A3D8F};
             double x = xs[i], y = ys[i], r = rs[i];
-            Ellipse(cr, x, y, r, r * 1.1);
+            EllipsePath(cr, x, y, r, r * 1.1);
             SetColor(cr, cs[i]);
             cairo_fill(cr);
             for (int k = -1; k <= 1; ++k) {
-                Ellipse(cr, x + k * r * 0.5, y, r * 0.16, r * 1.08);
+                EllipsePath(cr, x + k * r * 0.5, y, r * 0.16, r * 1.08);
                 SetColor(cr, Pal::White, 0.35);
                 cairo_fill(cr);
             }
@@ -420,7 +409,7 @@ void Puzzle(PictureCanvas& c, int n)
         VerticalGradient(cr, {0, 300, 512, 512}, 0x1FB0C0, 0x0A5A8A);
         cairo_rectangle(cr, 0, 300, 512, 212);
         cairo_fill(cr);
-        Ellipse(cr, 260, 380, 170, 46);
+        EllipsePath(cr, 260, 380, 170, 46);
         SetColor(cr, 0xF0D9A0);
         cairo_fill(cr);
         cairo_move_to(cr, 250, 370);
@@ -437,7 +426,7 @@ void Puzzle(PictureCanvas& c, int n)
             SetColor(cr, 0x2E8A3A);
             cairo_stroke(cr);
         }
-        Circle(cr, 90, 90, 44);
+        CirclePath(cr, 90, 90, 44);
         SetColor(cr, 0xFFF4B0);
         cairo_fill(cr);
         break;

@@ -10,8 +10,6 @@ namespace {
 
 std::string If(const std::string& name) { return std::string(kInterfaceDir) + name; }
 
-void Circle(cairo_t* cr, double x, double y, double r) { cairo_arc(cr, x, y, r, 0, 2 * M_PI); }
-
 cairo_t* Screen(PictureCanvas& c, unsigned seed)
 {
     c.UseDesignSpace(1024, 768);
@@ -28,7 +26,7 @@ void CornerPads(cairo_t* cr, bool middle = false)
         cairo_pattern_add_color_stop_rgba(p, 0, 0.27, 0.76, 0.88, 0.18);
         cairo_pattern_add_color_stop_rgba(p, 1, 0.27, 0.76, 0.88, 0.0);
         cairo_set_source(cr, p);
-        Circle(cr, xs[i], 690, 120);
+        CirclePath(cr, xs[i], 690, 120);
         cairo_fill(cr);
         cairo_pattern_destroy(p);
     }
@@ -40,7 +38,7 @@ void Emblem(cairo_t* cr, double cx, double cy, double s)
     cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.7, 0.3, 0.35);
     cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.7, 0.3, 0.0);
     cairo_set_source(cr, p);
-    Circle(cr, cx, cy, s * 1.2);
+    CirclePath(cr, cx, cy, s * 1.2);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     Racket(cr, cx - s * 0.38, cy + s * 0.05, s * 0.9, -0.55, 0xC8201E);
@@ -59,22 +57,22 @@ void Emblem(cairo_t* cr, double cx, double cy, double s)
 // A round socket for a menu item (main, single-game and training menus).
 void Socket(cairo_t* cr, double cx, double cy, double r)
 {
-    Circle(cr, cx, cy + 5, r + 4);
+    CirclePath(cr, cx, cy + 5, r + 4);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.4);
     cairo_fill(cr);
-    Circle(cr, cx, cy, r);
+    CirclePath(cr, cx, cy, r);
     VerticalGradient(cr, {cx - r, cy - r, cx + r, cy + r}, 0x22578A, 0x0A1F3C);
     cairo_fill(cr);
-    Circle(cr, cx, cy, r);
+    CirclePath(cr, cx, cy, r);
     cairo_set_line_width(cr, 3);
     SetColor(cr, Pal::Edge, 0.8);
     cairo_stroke(cr);
-    Circle(cr, cx, cy, r - 7);
+    CirclePath(cr, cx, cy, r - 7);
     cairo_set_line_width(cr, 1.2);
     SetColor(cr, Pal::White, 0.2);
     cairo_stroke(cr);
     cairo_save(cr);
-    Circle(cr, cx, cy, r - 2);
+    CirclePath(cr, cx, cy, r - 2);
     cairo_clip(cr);
     VerticalGradient(cr, {cx - r, cy - r, cx + r, cy}, Pal::White, Pal::White, 0.16, 0.0);
     cairo_rectangle(cr, cx - r, cy - r, 2 * r, r);
@@ -85,21 +83,9 @@ void Socket(cairo_t* cr, double cx, double cy, double r)
 // Icons of menu items, drawn inside a socket of radius r.
 enum Icon { Gear, Globe, Paddle, Person, Star, Doubles, Ladder, Target, Trophy, Grid };
 
-void StarPath(cairo_t* cr, double x, double y, double r)
-{
-    for (int i = 0; i < 10; ++i) {
-        double a = -M_PI / 2 + i * M_PI / 5, rr = (i % 2) ? r * 0.45 : r;
-        if (i == 0)
-            cairo_move_to(cr, x + rr * cos(a), y + rr * sin(a));
-        else
-            cairo_line_to(cr, x + rr * cos(a), y + rr * sin(a));
-    }
-    cairo_close_path(cr);
-}
-
 void PersonIcon(cairo_t* cr, double x, double y, double s, uint32_t col)
 {
-    Circle(cr, x, y - s * 0.3, s * 0.22);
+    CirclePath(cr, x, y - s * 0.3, s * 0.22);
     SetColor(cr, col);
     cairo_fill(cr);
     cairo_move_to(cr, x - s * 0.42, y + s * 0.45);
@@ -123,17 +109,17 @@ void DrawIcon(cairo_t* cr, Icon icon, double cx, double cy, double r)
             cairo_rectangle(cr, -s * 0.12, -s * 0.62, s * 0.24, s * 0.3);
             cairo_restore(cr);
         }
-        Circle(cr, cx, cy, s * 0.45);
+        CirclePath(cr, cx, cy, s * 0.45);
         SetColor(cr, Pal::Ice);
         cairo_fill(cr);
-        Circle(cr, cx, cy, s * 0.18);
+        CirclePath(cr, cx, cy, s * 0.18);
         SetColor(cr, 0x0F2B4D);
         cairo_fill(cr);
         break;
     case Globe:
         cairo_set_line_width(cr, s * 0.07);
         SetColor(cr, Pal::Ice);
-        Circle(cr, cx, cy, s * 0.55);
+        CirclePath(cr, cx, cy, s * 0.55);
         cairo_stroke(cr);
         cairo_save(cr);
         cairo_translate(cr, cx, cy);
@@ -148,8 +134,8 @@ void DrawIcon(cairo_t* cr, Icon icon, double cx, double cy, double r)
         cairo_move_to(cr, cx - s * 0.46, cy + s * 0.28);
         cairo_line_to(cr, cx + s * 0.46, cy + s * 0.28);
         cairo_stroke(cr);
-        Circle(cr, cx + s * 0.45, cy - s * 0.45, s * 0.14);
-        Circle(cr, cx - s * 0.5, cy + s * 0.42, s * 0.14);
+        CirclePath(cr, cx + s * 0.45, cy - s * 0.45, s * 0.14);
+        CirclePath(cr, cx - s * 0.5, cy + s * 0.42, s * 0.14);
         SetColor(cr, Pal::Amber);
         cairo_fill(cr);
         break;
@@ -186,7 +172,7 @@ void DrawIcon(cairo_t* cr, Icon icon, double cx, double cy, double r)
         break;
     case Target:
         for (int i = 4; i >= 1; --i) {
-            Circle(cr, cx, cy, s * 0.15 * i);
+            CirclePath(cr, cx, cy, s * 0.15 * i);
             SetColor(cr, i % 2 ? Pal::Orange : Pal::Ice);
             cairo_fill(cr);
         }
@@ -234,7 +220,7 @@ void Connector(cairo_t* cr, double x0, double y0, double x1, double y1)
     cairo_set_line_width(cr, 2);
     SetColor(cr, Pal::Edge, 0.35);
     cairo_stroke(cr);
-    Circle(cr, x1, y1, 4);
+    CirclePath(cr, x1, y1, 4);
     SetColor(cr, Pal::Edge, 0.7);
     cairo_fill(cr);
 }
@@ -246,7 +232,7 @@ void MenuDial(cairo_t* cr, const Icon icons[5], const Rect labels[5])
     const Rect spots[5] = {{305, 520, 444, 659}, {268, 311, 407, 450}, {446, 194, 584, 333},
                            {629, 311, 768, 450}, {583, 520, 721, 659}};
     // Ring.
-    Circle(cr, px, py, 230);
+    CirclePath(cr, px, py, 230);
     cairo_pattern_t* p = cairo_pattern_create_radial(px, py, 120, px, py, 232);
     cairo_pattern_add_color_stop_rgba(p, 0, 0.04, 0.12, 0.24, 0.0);
     cairo_pattern_add_color_stop_rgba(p, 0.8, 0.04, 0.12, 0.24, 0.55);
@@ -256,17 +242,17 @@ void MenuDial(cairo_t* cr, const Icon icons[5], const Rect labels[5])
     cairo_pattern_destroy(p);
     cairo_set_line_width(cr, 2);
     SetColor(cr, Pal::Edge, 0.35);
-    Circle(cr, px, py, 192);
+    CirclePath(cr, px, py, 192);
     cairo_stroke(cr);
     cairo_set_line_width(cr, 6);
     SetColor(cr, Pal::Orange, 0.5);
     cairo_arc(cr, px, py, 120, M_PI * 0.15, M_PI * 0.85);
     cairo_stroke(cr);
     // Hub plate under the selector arrow.
-    Circle(cr, px, py, 104);
+    CirclePath(cr, px, py, 104);
     VerticalGradient(cr, {px - 104, py - 104, px + 104, py + 104}, 0x163A63, 0x07122A, 0.9, 0.9);
     cairo_fill(cr);
-    Circle(cr, px, py, 104);
+    CirclePath(cr, px, py, 104);
     cairo_set_line_width(cr, 2);
     SetColor(cr, Pal::Edge, 0.5);
     cairo_stroke(cr);
@@ -388,7 +374,7 @@ void TrainingMenu(PictureCanvas& c)
     cairo_set_line_width(cr, 10);
     SetColor(cr, Pal::Edge, 0.12);
     cairo_stroke(cr);
-    Circle(cr, 512, 457, 60);
+    CirclePath(cr, 512, 457, 60);
     VerticalGradient(cr, {452, 397, 572, 517}, 0x163A63, 0x07122A, 0.9, 0.9);
     cairo_fill(cr);
     for (int i = 0; i < 6; ++i) {
@@ -462,10 +448,10 @@ void HelpMain(PictureCanvas& c)
     const Rect b[4] = {{382, 280, 641, 335}, {382, 356, 641, 411}, {382, 433, 641, 488}, {382, 560, 641, 616}};
     for (const Rect& r : b)
         ButtonSlot(cr, r);
-    Circle(cr, 512, 182, 44);
+    CirclePath(cr, 512, 182, 44);
     VerticalGradient(cr, {468, 138, 556, 226}, Pal::Amber, Pal::Ember);
     cairo_fill(cr);
-    Circle(cr, 512, 182, 44);
+    CirclePath(cr, 512, 182, 44);
     cairo_set_line_width(cr, 3);
     SetColor(cr, Pal::White, 0.9);
     cairo_stroke(cr);
@@ -530,7 +516,7 @@ void Splash(PictureCanvas& c)
     }
     // Loading dots.
     for (int i = 0; i < 9; ++i) {
-        Circle(cr, 512 - 120 + i * 30, 640, 7);
+        CirclePath(cr, 512 - 120 + i * 30, 640, 7);
         SetColor(cr, i < 6 ? Pal::Amber : Pal::Edge, i < 6 ? 0.5 + i * 0.08 : 0.3);
         cairo_fill(cr);
     }
@@ -562,10 +548,10 @@ void DoublesScreen(PictureCanvas& c)
     ArrowShape(cr, {582, 526, 652, 600}, -1);
     ArrowShape(cr, {705, 526, 780, 600}, 1);
     // The "versus" badge between the teams.
-    Circle(cr, 512, 390, 40);
+    CirclePath(cr, 512, 390, 40);
     VerticalGradient(cr, {472, 350, 552, 430}, Pal::Amber, Pal::Ember);
     cairo_fill(cr);
-    Circle(cr, 512, 390, 40);
+    CirclePath(cr, 512, 390, 40);
     cairo_set_line_width(cr, 3);
     SetColor(cr, Pal::White, 0.9);
     cairo_stroke(cr);
@@ -742,7 +728,7 @@ void Company(PictureCanvas& c)
             SetColor(cr, Pal::Edge, 0.6);
             cairo_fill(cr);
         }
-        Circle(cr, l + 86, t + 7, 13);
+        CirclePath(cr, l + 86, t + 7, 13);
         VerticalGradient(cr, {l + 73, t - 6, l + 99, t + 20}, Pal::Amber, Pal::Ember);
         cairo_fill(cr);
         Text(cr, std::to_string(s + 1), l + 86, t + 7, 14, 1, true, Pal::White);
@@ -843,10 +829,10 @@ void PointsDialog(PictureCanvas& c)
         double l = i < 3 ? 343 : 585, r = i < 3 ? 486 : 727, t = tops[i % 3];
         double mx = i < 3 ? 311 : 554, my = t + 18;
         WellBox(cr, {l - 4, t, r, t + 36}, 8);
-        Circle(cr, mx, my, 16);
+        CirclePath(cr, mx, my, 16);
         SetColor(cr, Pal::Night, 0.9);
         cairo_fill(cr);
-        Circle(cr, mx, my, 16);
+        CirclePath(cr, mx, my, 16);
         cairo_set_line_width(cr, 2);
         SetColor(cr, Pal::Edge, 0.8);
         cairo_stroke(cr);

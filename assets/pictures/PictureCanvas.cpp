@@ -83,6 +83,34 @@ void RoundRectPath(cairo_t* cr, const Rect& r, double radius)
     cairo_close_path(cr);
 }
 
+void CirclePath(cairo_t* cr, double x, double y, double r)
+{
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+}
+
+void EllipsePath(cairo_t* cr, double x, double y, double rx, double ry)
+{
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, rx, ry);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+}
+
+void StarPath(cairo_t* cr, double x, double y, double r)
+{
+    for (int i = 0; i < 10; ++i) {
+        double a = -M_PI / 2 + i * M_PI / 5, rr = (i % 2) ? r * 0.45 : r;
+        if (i == 0)
+            cairo_move_to(cr, x + rr * std::cos(a), y + rr * std::sin(a));
+        else
+            cairo_line_to(cr, x + rr * std::cos(a), y + rr * std::sin(a));
+    }
+    cairo_close_path(cr);
+}
+
 void CapsulePath(cairo_t* cr, const Rect& r) { RoundRectPath(cr, r, std::min(r.w(), r.h()) / 2); }
 
 void VerticalGradient(cairo_t* cr, const Rect& r, uint32_t top, uint32_t bottom, double alphaTop, double alphaBottom)

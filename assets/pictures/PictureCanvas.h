@@ -90,6 +90,10 @@ double TileFbm(double x, double y, int periodX, int periodY, unsigned seed, int 
 void SetColor(cairo_t* cr, uint32_t rgb, double alpha = 1.0);
 uint32_t Mix(uint32_t a, uint32_t b, double t);
 void RoundRectPath(cairo_t* cr, const Rect& r, double radius);
+void CirclePath(cairo_t* cr, double x, double y, double r);
+void EllipsePath(cairo_t* cr, double x, double y, double rx, double ry);
+// A five-pointed star, point up.
+void StarPath(cairo_t* cr, double x, double y, double r);
 void CapsulePath(cairo_t* cr, const Rect& r);
 void VerticalGradient(cairo_t* cr, const Rect& r, uint32_t top, uint32_t bottom, double alphaTop = 1,
                       double alphaBottom = 1);

@@ -9,17 +9,6 @@ namespace {
 
 std::string If(const std::string& name) { return std::string(kInterfaceDir) + name; }
 
-void Circle(cairo_t* cr, double x, double y, double r) { cairo_arc(cr, x, y, r, 0, 2 * M_PI); }
-
-void Ellipse(cairo_t* cr, double x, double y, double rx, double ry)
-{
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, rx, ry);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-}
-
 void RadialFill(cairo_t* cr, double cx, double cy, double r, uint32_t inner, uint32_t outer)
 {
     cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, r * 0.05, cx, cy, r);
@@ -72,7 +61,7 @@ void DrawPerson(cairo_t* cr, const Person& p)
         cairo_fill(cr);
     }
     if (p.hairStyle == Ponytail) {
-        Ellipse(cr, 128 + hw + 6, 120, 16, 40);
+        EllipsePath(cr, 128 + hw + 6, 120, 16, 40);
         SetColor(cr, Mix(p.hair, 0x000000, 0.2));
         cairo_fill(cr);
     }
@@ -117,17 +106,17 @@ void DrawPerson(cairo_t* cr, const Person& p)
     cairo_rectangle(cr, 110, 150, 36, 44);
     SetColor(cr, skinDark);
     cairo_fill(cr);
-    Ellipse(cr, 128, 192, 20, 9);
+    EllipsePath(cr, 128, 192, 20, 9);
     SetColor(cr, skinDark);
     cairo_fill(cr);
     // Ears.
-    Ellipse(cr, 128 - hw + 2, 118, 9, 14);
-    Ellipse(cr, 128 + hw - 2, 118, 9, 14);
+    EllipsePath(cr, 128 - hw + 2, 118, 9, 14);
+    EllipsePath(cr, 128 + hw - 2, 118, 9, 14);
     SetColor(cr, skinDark);
     cairo_fill(cr);
     if (p.extras & Earrings) {
-        Circle(cr, 128 - hw + 1, 134, 4);
-        Circle(cr, 128 + hw - 1, 134, 4);
+        CirclePath(cr, 128 - hw + 1, 134, 4);
+        CirclePath(cr, 128 + hw - 1, 134, 4);
         SetColor(cr, Pal::Gold);
         cairo_fill(cr);
     }
@@ -141,23 +130,23 @@ void DrawPerson(cairo_t* cr, const Person& p)
     RadialFill(cr, 112, 96, 90, Mix(p.skin, 0xFFFFFF, 0.2), Mix(p.skin, 0x3A1F10, 0.15));
     cairo_fill(cr);
     // Cheeks.
-    Ellipse(cr, 128 - hw * 0.55, 135, 10, 6);
-    Ellipse(cr, 128 + hw * 0.55, 135, 10, 6);
+    EllipsePath(cr, 128 - hw * 0.55, 135, 10, 6);
+    EllipsePath(cr, 128 + hw * 0.55, 135, 10, 6);
     SetColor(cr, 0xE0605A, 0.18);
     cairo_fill(cr);
     // Eyes.
     for (int s = -1; s <= 1; s += 2) {
         double ex = 128 + s * hw * 0.4, ey = 116;
-        Ellipse(cr, ex, ey, 9, 6.5);
+        EllipsePath(cr, ex, ey, 9, 6.5);
         SetColor(cr, Pal::White);
         cairo_fill(cr);
-        Circle(cr, ex + 1, ey, 4.8);
+        CirclePath(cr, ex + 1, ey, 4.8);
         SetColor(cr, 0x3B5A7A);
         cairo_fill(cr);
-        Circle(cr, ex + 1, ey, 2.4);
+        CirclePath(cr, ex + 1, ey, 2.4);
         SetColor(cr, 0x0A0A0A);
         cairo_fill(cr);
-        Circle(cr, ex + 2.4, ey - 1.8, 1.3);
+        CirclePath(cr, ex + 2.4, ey - 1.8, 1.3);
         SetColor(cr, Pal::White);
         cairo_fill(cr);
         // Brow.
@@ -229,7 +218,7 @@ void DrawPerson(cairo_t* cr, const Person& p)
         cairo_fill(cr);
         break;
     case Bun:
-        Circle(cr, 128, 40, 20);
+        CirclePath(cr, 128, 40, 20);
         cairo_fill(cr);
         cairo_move_to(cr, 128 - hw - 2, 108);
         cairo_curve_to(cr, 128 - hw - 8, 24, 128 + hw + 8, 24, 128 + hw + 2, 108);
@@ -251,7 +240,7 @@ void DrawPerson(cairo_t* cr, const Person& p)
     case Curly:
         for (int i = 0; i < 11; ++i) {
             double a = M_PI * 0.95 + i * M_PI * 1.1 / 10;
-            Circle(cr, 128 + cos(a) * (hw + 2), 98 + sin(a) * (hw - 4), 15);
+            CirclePath(cr, 128 + cos(a) * (hw + 2), 98 + sin(a) * (hw - 4), 15);
         }
         cairo_fill(cr);
         break;
@@ -262,7 +251,7 @@ void DrawPerson(cairo_t* cr, const Person& p)
         cairo_fill(cr);
         break;
     case Bald:
-        Ellipse(cr, 112, 72, 16, 8);
+        EllipsePath(cr, 112, 72, 16, 8);
         SetColor(cr, Pal::White, 0.25);
         cairo_fill(cr);
         break;
@@ -432,7 +421,7 @@ void Hall(cairo_t* cr, int world, int bonus)
             cairo_rectangle(cr, x - 2, 120, 4, 14);
             SetColor(cr, 0xF0E6D0);
             cairo_fill(cr);
-            Ellipse(cr, x, 114, 3.5, 7);
+            EllipsePath(cr, x, 114, 3.5, 7);
             SetColor(cr, Pal::Amber);
             cairo_fill(cr);
         }
@@ -450,7 +439,7 @@ void Hall(cairo_t* cr, int world, int bonus)
         }
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 26; ++c) {
-                Circle(cr, 5 + c * 10 + (r % 2) * 5, 70 + r * 14, 3.5);
+                CirclePath(cr, 5 + c * 10 + (r % 2) * 5, 70 + r * 14, 3.5);
                 SetColor(cr, Mix(0x9A7AC8, 0x000000, 0.2 + 0.15 * ((r * 7 + c * 3) % 4)), 0.9);
                 cairo_fill(cr);
             }
@@ -473,7 +462,7 @@ void Hall(cairo_t* cr, int world, int bonus)
         Text(cr, "11 : 9", 128, 78, 20, 1, true, Pal::White);
         for (int s = 0; s < 2; ++s)
             for (int k = 0; k < 4; ++k) {
-                Circle(cr, (s ? 226 : 30) + k * 4 - 6, 140 - k * 16, 10 + k * 3);
+                CirclePath(cr, (s ? 226 : 30) + k * 4 - 6, 140 - k * 16, 10 + k * 3);
                 SetColor(cr, Pal::White, 0.16);
                 cairo_fill(cr);
             }
@@ -512,10 +501,10 @@ void Hall(cairo_t* cr, int world, int bonus)
     SetColor(cr, 0x202020);
     cairo_fill(cr);
     if (bonus > 0) {
-        Circle(cr, 222, 34, 26);
+        CirclePath(cr, 222, 34, 26);
         VerticalGradient(cr, {196, 8, 248, 60}, 0x163A63, 0x0A1F3C, 0.92, 0.92);
         cairo_fill(cr);
-        Circle(cr, 222, 34, 26);
+        CirclePath(cr, 222, 34, 26);
         cairo_set_line_width(cr, 2.5);
         SetColor(cr, Pal::Amber);
         cairo_stroke(cr);
@@ -557,18 +546,6 @@ Skin OpponentSkin(int n)  // n = 1..12
     return skins[(n - 1) % 12];
 }
 
-void Star(cairo_t* cr, double x, double y, double r)
-{
-    for (int i = 0; i < 10; ++i) {
-        double a = -M_PI / 2 + i * M_PI / 5, rr = (i % 2) ? r * 0.45 : r;
-        if (i == 0)
-            cairo_move_to(cr, x + rr * cos(a), y + rr * sin(a));
-        else
-            cairo_line_to(cr, x + rr * cos(a), y + rr * sin(a));
-    }
-    cairo_close_path(cr);
-}
-
 // The rubber face of a racket filling a 256 x 256 square (the face is mapped onto the whole square).
 void DrawSkin(cairo_t* cr, const Skin& s)
 {
@@ -577,7 +554,7 @@ void DrawSkin(cairo_t* cr, const Skin& s)
     // Pimple texture.
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
-            Circle(cr, x * 8 + (y % 2) * 4, y * 8, 1.6);
+            CirclePath(cr, x * 8 + (y % 2) * 4, y * 8, 1.6);
         }
     SetColor(cr, 0x000000, 0.12);
     cairo_fill(cr);
@@ -585,7 +562,7 @@ void DrawSkin(cairo_t* cr, const Skin& s)
     switch (s.pattern) {
     case 1:
         for (int i = 1; i <= 3; ++i) {
-            Circle(cr, 128, 128, 34.0 * i);
+            CirclePath(cr, 128, 128, 34.0 * i);
             SetColor(cr, s.accent, 0.5 - 0.1 * i);
             cairo_stroke(cr);
         }
@@ -612,7 +589,7 @@ void DrawSkin(cairo_t* cr, const Skin& s)
     case 4:
         for (int i = 0; i < 5; ++i) {
             double a = -M_PI / 2 + i * 2 * M_PI / 5;
-            Star(cr, 128 + cos(a) * 80, 128 + sin(a) * 80, 16);
+            StarPath(cr, 128 + cos(a) * 80, 128 + sin(a) * 80, 16);
         }
         SetColor(cr, s.accent, 0.55);
         cairo_fill(cr);
@@ -621,10 +598,10 @@ void DrawSkin(cairo_t* cr, const Skin& s)
         break;
     }
     // Maker's emblem in the middle of the blade's neck side (bottom of the face).
-    Circle(cr, 128, 128, 30);
+    CirclePath(cr, 128, 128, 30);
     SetColor(cr, 0x000000, 0.25);
     cairo_fill(cr);
-    Circle(cr, 128, 128, 26);
+    CirclePath(cr, 128, 128, 26);
     cairo_set_line_width(cr, 4);
     SetColor(cr, s.accent, 0.9);
     cairo_stroke(cr);
@@ -642,7 +619,7 @@ void DrawRacketPreview(cairo_t* cr, const Skin& s)
     cairo_paint(cr);
     cairo_pattern_destroy(g);
     // Floor shadow.
-    Ellipse(cr, 134, 226, 70, 10);
+    EllipsePath(cr, 134, 226, 70, 10);
     SetColor(cr, 0x000000, 0.35);
     cairo_fill(cr);
     cairo_save(cr);
@@ -661,22 +638,22 @@ void DrawRacketPreview(cairo_t* cr, const Skin& s)
     SetColor(cr, s.accent, 0.9);
     cairo_fill(cr);
     // Blade and rubber with the skin pattern.
-    Ellipse(cr, 0, 0, 74, 82);
+    EllipsePath(cr, 0, 0, 74, 82);
     SetColor(cr, 0x2B1A0C);
     cairo_fill(cr);
     cairo_save(cr);
-    Ellipse(cr, 0, 0, 70, 78);
+    EllipsePath(cr, 0, 0, 70, 78);
     cairo_clip(cr);
     cairo_translate(cr, -70, -78);
     cairo_scale(cr, 140.0 / 256, 156.0 / 256);
     DrawSkin(cr, s);
     cairo_restore(cr);
-    Ellipse(cr, 0, 0, 70, 78);
+    EllipsePath(cr, 0, 0, 70, 78);
     cairo_set_line_width(cr, 2);
     SetColor(cr, Pal::White, 0.25);
     cairo_stroke(cr);
     // Sheen.
-    Ellipse(cr, -22, -34, 28, 16);
+    EllipsePath(cr, -22, -34, 28, 16);
     SetColor(cr, Pal::White, 0.12);
     cairo_fill(cr);
     cairo_restore(cr);

@@ -16,8 +16,6 @@ void MapDesign(PictureCanvas& c, const Rect& d)
     cairo_translate(c.cr, -d.l, -d.t);
 }
 
-void Circle(cairo_t* cr, double x, double y, double r) { cairo_arc(cr, x, y, r, 0, 2 * M_PI); }
-
 void Glow(cairo_t* cr, double cx, double cy, double r0, double r1, uint32_t color, double alpha)
 {
     cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, r0, cx, cy, r1);
@@ -26,7 +24,7 @@ void Glow(cairo_t* cr, double cx, double cy, double r0, double r1, uint32_t colo
     cairo_pattern_add_color_stop_rgba(p, 1, ((color >> 16) & 255) / 255.0, ((color >> 8) & 255) / 255.0,
                                       (color & 255) / 255.0, 0);
     cairo_set_source(cr, p);
-    Circle(cr, cx, cy, r1);
+    CirclePath(cr, cx, cy, r1);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
 }
@@ -53,28 +51,16 @@ void DialogBody(cairo_t* cr, const Rect& d)
     cairo_restore(cr);
 }
 
-void StarPath(cairo_t* cr, double x, double y, double r)
-{
-    for (int i = 0; i < 10; ++i) {
-        double a = -M_PI / 2 + i * M_PI / 5, rr = (i % 2) ? r * 0.45 : r;
-        if (i == 0)
-            cairo_move_to(cr, x + rr * cos(a), y + rr * sin(a));
-        else
-            cairo_line_to(cr, x + rr * cos(a), y + rr * sin(a));
-    }
-    cairo_close_path(cr);
-}
-
 // A round badge with a glyph; "*" draws a star.
 void InfoBadge(cairo_t* cr, double cx, double cy, double r, const char* glyph)
 {
-    Circle(cr, cx, cy + 2, r);
+    CirclePath(cr, cx, cy + 2, r);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
     cairo_fill(cr);
-    Circle(cr, cx, cy, r);
+    CirclePath(cr, cx, cy, r);
     VerticalGradient(cr, {cx - r, cy - r, cx + r, cy + r}, Pal::Amber, Pal::Ember);
     cairo_fill(cr);
-    Circle(cr, cx, cy, r);
+    CirclePath(cr, cx, cy, r);
     cairo_set_line_width(cr, 2);
     SetColor(cr, Pal::White, 0.9);
     cairo_stroke(cr);
@@ -123,7 +109,7 @@ void Referee(cairo_t* cr, double cx, double top, double h)
     cairo_save(cr);
     cairo_translate(cr, 0, 68);
     cairo_scale(cr, 0.86, 1.0);
-    Circle(cr, 0, 0, 32);
+    CirclePath(cr, 0, 0, 32);
     cairo_restore(cr);
     VerticalGradient(cr, {-28, 36, 28, 100}, 0xF0C29C, 0xCF946B);
     cairo_fill(cr);
@@ -135,8 +121,8 @@ void Referee(cairo_t* cr, double cx, double top, double h)
     cairo_fill(cr);
     // Eyes, brows, smile.
     SetColor(cr, 0x1B1B1B);
-    Circle(cr, -10, 70, 3);
-    Circle(cr, 10, 70, 3);
+    CirclePath(cr, -10, 70, 3);
+    CirclePath(cr, 10, 70, 3);
     cairo_fill(cr);
     cairo_set_line_width(cr, 2.5);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -154,7 +140,7 @@ void Referee(cairo_t* cr, double cx, double top, double h)
     cairo_move_to(cr, -14, 114);
     cairo_curve_to(cr, -12, 140, 12, 140, 14, 114);
     cairo_stroke(cr);
-    Circle(cr, 0, 141, 5);
+    CirclePath(cr, 0, 141, 5);
     SetColor(cr, Pal::Silver);
     cairo_fill(cr);
     // Raised card.
@@ -227,7 +213,7 @@ void Padlock(cairo_t* cr, double cx, double cy, double s, uint32_t body)
     RoundRectPath(cr, b, s * 0.08);
     VerticalGradient(cr, b, Mix(body, 0xFFFFFF, 0.3), Mix(body, 0x000000, 0.25));
     cairo_fill(cr);
-    Circle(cr, cx, cy + s * 0.2, s * 0.07);
+    CirclePath(cr, cx, cy + s * 0.2, s * 0.07);
     cairo_rectangle(cr, cx - s * 0.03, cy + s * 0.2, s * 0.06, s * 0.16);
     SetColor(cr, 0x1A1A1A);
     cairo_fill(cr);
@@ -346,7 +332,7 @@ void DrawArrowHalo(PictureCanvas& c, int dir)
     cairo_t* cr = c.cr;
     Glow(cr, 64, 64, 20, 64, Pal::Amber, 0.55);
     ArrowShape(cr, {14, 14, 114, 114}, dir, Pal::White, 1.0);
-    Circle(cr, 64, 64, 45);
+    CirclePath(cr, 64, 64, 45);
     cairo_set_line_width(cr, 3);
     SetColor(cr, Pal::Amber, 0.95);
     cairo_stroke(cr);
@@ -377,13 +363,13 @@ void DrawSelectorArrow(PictureCanvas& c)
     SetColor(cr, Pal::White, 0.8);
     cairo_stroke(cr);
     // Hub.
-    Circle(cr, px, py, 30);
+    CirclePath(cr, px, py, 30);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
     cairo_fill(cr);
-    Circle(cr, px, py, 26);
+    CirclePath(cr, px, py, 26);
     VerticalGradient(cr, {px - 26, py - 26, px + 26, py + 26}, 0x2A6A96, 0x0B2140);
     cairo_fill(cr);
-    Circle(cr, px, py, 26);
+    CirclePath(cr, px, py, 26);
     cairo_set_line_width(cr, 3);
     SetColor(cr, Pal::Amber);
     cairo_stroke(cr);
@@ -449,20 +435,10 @@ void DrawRankIcon(PictureCanvas& c, int rank)
     SetColor(cr, 0x0B1A30, 0.9);
     cairo_stroke(cr);
     // Stars: one per rank.
-    auto star = [&](double x, double y, double r) {
-        for (int i = 0; i < 10; ++i) {
-            double a = -M_PI / 2 + i * M_PI / 5, rr = (i % 2) ? r * 0.45 : r;
-            if (i == 0)
-                cairo_move_to(cr, x + rr * cos(a), y + rr * sin(a));
-            else
-                cairo_line_to(cr, x + rr * cos(a), y + rr * sin(a));
-        }
-        cairo_close_path(cr);
-    };
     const double xs[4][4] = {{32}, {23, 41}, {19, 32, 45}, {20, 44, 26, 38}};
     const double ys[4][4] = {{30}, {30, 30}, {34, 24, 34}, {24, 24, 40, 40}};
     for (int i = 0; i < rank; ++i)
-        star(xs[rank - 1][i], ys[rank - 1][i], rank == 1 ? 13 : rank == 2 ? 10 : 8.5);
+        StarPath(cr, xs[rank - 1][i], ys[rank - 1][i], rank == 1 ? 13 : rank == 2 ? 10 : 8.5);
     SetColor(cr, 0x0B1A30, 0.9);
     cairo_fill(cr);
 }
@@ -489,17 +465,17 @@ void DrawThumb(PictureCanvas& c)
 {
     c.UseDesignSpace(64, 64);
     cairo_t* cr = c.cr;
-    Circle(cr, 32, 35, 27);
+    CirclePath(cr, 32, 35, 27);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.4);
     cairo_fill(cr);
-    Circle(cr, 32, 32, 26);
+    CirclePath(cr, 32, 32, 26);
     VerticalGradient(cr, {6, 6, 58, 58}, Pal::Amber, Pal::Ember);
     cairo_fill(cr);
-    Circle(cr, 32, 32, 26);
+    CirclePath(cr, 32, 32, 26);
     cairo_set_line_width(cr, 3);
     SetColor(cr, Pal::White, 0.9);
     cairo_stroke(cr);
-    Circle(cr, 32, 32, 9);
+    CirclePath(cr, 32, 32, 9);
     SetColor(cr, Pal::White, 0.85);
     cairo_fill(cr);
 }
@@ -713,10 +689,10 @@ void DrawGameTile(PictureCanvas& c, int level, int kind)
     SetColor(cr, kind == 1 ? Pal::Amber : Pal::Edge, kind == 1 ? 1.0 : 0.7);
     cairo_stroke(cr);
     // Level number badge.
-    Circle(cr, 104, 24, 15);
+    CirclePath(cr, 104, 24, 15);
     VerticalGradient(cr, {89, 9, 119, 39}, Pal::Amber, Pal::Ember);
     cairo_fill(cr);
-    Circle(cr, 104, 24, 15);
+    CirclePath(cr, 104, 24, 15);
     cairo_set_line_width(cr, 2);
     SetColor(cr, Pal::White, 0.9);
     cairo_stroke(cr);
