@@ -27,8 +27,8 @@ enum EditKey {
 
 class EditBox : public Control {
  public:
-  static const DWORD kCaretFVF = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
-  static const unsigned kMaxLength = 259;
+  static constexpr DWORD kCaretFVF = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
+  static constexpr unsigned kMaxLength = 259;
 
   EditBox() = default;
   ~EditBox() override { Release(); }

@@ -24,8 +24,8 @@ struct TextVertex {
 
 class Font {
  public:
-  static const int kMaxQuads = 256;
-  static const DWORD kFVF = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+  static constexpr int kMaxQuads = 256;
+  static constexpr DWORD kFVF = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
   Font() = default;
   ~Font() { Release(); }

@@ -27,7 +27,7 @@ struct FontSlot {
 
 class FontCache {
  public:
-  static const int kSlots = 500;
+  static constexpr int kSlots = 500;
 
   FontCache();
   ~FontCache();

@@ -9,9 +9,9 @@
 
 class Grid : public Control {
  public:
-  static const int kColumns = 10;
-  static const int kRows = 200;   // the cell arrays
-  static const int kMaxRows = 199;  // rows the table takes, the header included
+  static constexpr int kColumns = 10;
+  static constexpr int kRows = 200;   // the cell arrays
+  static constexpr int kMaxRows = 199;  // rows the table takes, the header included
 
   Grid();
   ~Grid() override;

@@ -6,7 +6,7 @@
 
 class GridProperty : public PictureProperty {
  public:
-  static const int kColumns = 10;
+  static constexpr int kColumns = 10;
 
   GridProperty() {
     bodyFont.size = headerFont.size = 20;

@@ -9,8 +9,8 @@
 
 class ListBox : public Control {
  public:
-  static const int kMaxRows = 200;
-  static const int kMaxIcons = 200;
+  static constexpr int kMaxRows = 200;
+  static constexpr int kMaxIcons = 200;
 
   ListBox();
   ~ListBox() override;

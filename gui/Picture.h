@@ -15,7 +15,7 @@ struct PictureVertex {
 
 class Picture : public Control {
  public:
-  static const DWORD kFVF = D3DFVF_XYZ | D3DFVF_TEX1;
+  static constexpr DWORD kFVF = D3DFVF_XYZ | D3DFVF_TEX1;
 
   Picture();
   ~Picture() override { Release(); }

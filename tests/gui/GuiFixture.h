@@ -60,7 +60,7 @@ const char kMenuXml[] =
     "<Interface>\n"
     "<Hint FontName=\"Arial\" FontSize=\"12\" Color=\"#FFFF00\" />\n"
     "<MsgBox>\n"
-    "<Label FontName=\"Arial\" FontSize=\"22\" Color=\"#20E040\" />\n"
+    "<Label FontName=\"Arial\" FontSize=\"16\" Color=\"#20E040\" />\n"
     "<Button FontName=\"Arial\" FontSize=\"20\" Caption=\"OK\" ColorEnable=\"#FFFFFF\" ColorDisable=\"#C0C0C0\" />\n"
     "</MsgBox>\n"
     "<YesNo>\n"
@@ -182,33 +182,33 @@ class Env {
   IDirect3DDevice8* device = guitest::Env::Get().device;           \
   if (!device) GTEST_SKIP() << "no OpenGL display available"
 
-// Mouse lists of one frame.
-struct Mouse {
+// MouseFrame lists of one frame.
+struct MouseFrame {
   unsigned char pressed[8] = {}, held[8] = {}, repeat[8] = {}, click[8] = {}, dbl[8] = {};
   int x = 0, y = 0, wheel = 0;
-  static Mouse At(int x, int y) {
-    Mouse m;
+  static MouseFrame At(int x, int y) {
+    MouseFrame m;
     m.x = x;
     m.y = y;
     return m;
   }
-  Mouse& Press() { return pressed[0] = 0x80, *this; }
-  Mouse& Hold() { return held[0] = 0x80, *this; }
-  Mouse& Repeat() { return repeat[0] = 0x80, *this; }
-  Mouse& Click() { return click[0] = 0x80, *this; }
-  Mouse& Double() { return dbl[0] = 0x80, *this; }
-  Mouse& Wheel(int w) { return wheel = w, *this; }
+  MouseFrame& Press() { return pressed[0] = 0x80, *this; }
+  MouseFrame& Hold() { return held[0] = 0x80, *this; }
+  MouseFrame& Repeat() { return repeat[0] = 0x80, *this; }
+  MouseFrame& Click() { return click[0] = 0x80, *this; }
+  MouseFrame& Double() { return dbl[0] = 0x80, *this; }
+  MouseFrame& Wheel(int w) { return wheel = w, *this; }
 };
 
 // Key lists of one frame.
-struct Keys {
+struct KeyFrame {
   unsigned char pressed[256] = {}, held[256] = {}, repeat[256] = {}, released[256] = {};
-  Keys& Press(std::initializer_list<int> codes) {
+  KeyFrame& Press(std::initializer_list<int> codes) {
     int n = static_cast<int>(std::strlen(reinterpret_cast<char*>(pressed)));
     for (int c : codes) pressed[n++] = static_cast<unsigned char>(c);
     return *this;
   }
-  Keys& Repeat(std::initializer_list<int> codes) {
+  KeyFrame& Repeat(std::initializer_list<int> codes) {
     int n = static_cast<int>(std::strlen(reinterpret_cast<char*>(repeat)));
     for (int c : codes) repeat[n++] = static_cast<unsigned char>(c);
     return *this;
@@ -216,15 +216,15 @@ struct Keys {
 };
 
 template <class C>
-int SendMouse(C& control, Mouse m) {
+int SendMouse(C& control, MouseFrame m) {
   return control.ProcessMouse(m.pressed, m.held, m.repeat, m.click, m.dbl, 8, &m.x, &m.y, &m.wheel, nullptr);
 }
 template <class C>
-int SendMouse(C& control, Mouse m, Hint* hint) {
+int SendMouse(C& control, MouseFrame m, Hint* hint) {
   return control.ProcessMouse(m.pressed, m.held, m.repeat, m.click, m.dbl, 8, &m.x, &m.y, &m.wheel, hint);
 }
 template <class C>
-void SendKeys(C& control, Keys k) {
+void SendKeys(C& control, KeyFrame k) {
   control.ProcessKeys(k.pressed, k.held, k.repeat, k.released, 50);
 }
 
