@@ -429,6 +429,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
     tearDown();
     return 0;
   }
+  if (Utility) Utility->Info("menus entered");
 
   MSG msg;
   for (;;) {

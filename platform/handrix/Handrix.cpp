@@ -6,7 +6,6 @@
 #include <SDL.h>
 
 #include <cstring>
-#include <deque>
 
 namespace {
 
@@ -16,6 +15,29 @@ DWORD Now() { return g_now ? g_now() : GetTickCount(); }
 bool IsModifier(int dik) {
   return dik == 0x2A || dik == 0x36 || dik == 0x1D || dik == 0x9D || dik == 0x38 || dik == 0xB8;
 }
+
+// The events of one device between two frames: a fixed ring, so taking input never
+// allocates; when a frame is very late the oldest events are dropped.
+class EventRing {
+ public:
+  bool empty() const { return count_ == 0; }
+  void clear() { head_ = count_ = 0; }
+  void push_back(const SDL_Event& e) {
+    if (count_ == kSize) { head_ = (head_ + 1) % kSize; --count_; }
+    events_[(head_ + count_) % kSize] = e;
+    ++count_;
+  }
+  const SDL_Event& front() const { return events_[head_]; }
+  void pop_front() {
+    head_ = (head_ + 1) % kSize;
+    --count_;
+  }
+
+ private:
+  static const size_t kSize = 512;
+  SDL_Event events_[kSize];
+  size_t head_ = 0, count_ = 0;
+};
 
 // A list of codes or button bytes under construction.
 struct List {
@@ -245,7 +267,7 @@ class Device final : public HandrixDevice {
   bool relative_ = false;
   HWND window_ = nullptr;
   HandrixEventCallback callbacks_[5];
-  std::deque<SDL_Event> pending_;
+  EventRing pending_;
   unsigned char down_[256] = {};
   DWORD nextRepeat_[256] = {};
   DWORD lastClick_[3] = {};

@@ -360,9 +360,11 @@ void Win32_PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (g_wakeEvent && e.type == g_wakeEvent) continue;
-    // Copy: a listener may add or remove listeners.
-    std::vector<Listener> listeners = g_listeners;
-    for (const Listener& l : listeners) l.fn(&e, l.user);
+    // By index: a listener may add or remove listeners (no copy, no allocation per event).
+    for (size_t i = 0; i < g_listeners.size(); ++i) {
+      Listener l = g_listeners[i];
+      l.fn(&e, l.user);
+    }
     Translate(e);
   }
 }

@@ -1,0 +1,182 @@
+// The frame loop in the real window with the real device (Xvfb, Mesa): start-up through the
+// splash, the menus, the quit action, a lost device taking the recovery path, a reset asked
+// for by the program, and a failed state change ending the program.
+#include "app/GameState.h"
+#include "app/Globals.h"
+#include "app/InputState.h"
+#include "app/PlayerInfo.h"
+#include "app/XmlDocument.h"
+#include "platform/d3d8/D3D8Linux.h"
+#include "platform/handrix/Handrix.h"
+#include "platform/vistrel/Vistrel.h"
+#include "screens/InterfaceManager.h"
+#include "tests/app/ShellTestSupport.h"
+
+#include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+const char kMenuFixture[] =
+    "<?xml version=\"1.0\"?>\n<Menu>\n\t<ApplicationName Caption=\"Frame loop test\"/>\n"
+    "\t<ScreenZastavka><Label><Property FontName=\"Arial\" FontSize=\"30\" Color=\"#FFFFFF\"/>"
+    "<Lab1 Caption=\"Match\"/><Lab4 Caption=\"Menus\"/></Label></ScreenZastavka>\n"
+    "\t<Interface>\n\t\t<F1 Caption=\"F1 help\" FontName=\"Arial\" FontSize=\"16\" Color=\"#FFFFFF\"/>\n"
+    "\t\t<Hint FontName=\"Arial\" FontSize=\"15\" Color=\"#FFFFFF\"/>\n"
+    "\t\t<StartMenu><NamePanel Caption=\"Test\" FontName=\"Arial\" FontSize=\"30\" Color=\"#FFFFFF\"/>\n"
+    "\t\t\t<Buttons><Property FontName=\"Arial\" FontSize=\"24\" ColorEnable=\"#FFB547\" ColorDisable=\"#FFFFFF\"/>"
+    "<But4 Caption=\"Exit\"/></Buttons></StartMenu>\n"
+    "\t\t<HelpMenu><NamePanel Caption=\"Help\" FontName=\"Arial\" FontSize=\"30\" Color=\"#FFFFFF\"/></HelpMenu>\n"
+    "\t</Interface>\n</Menu>\n";
+
+LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return MainWndProc(hwnd, message, wParam, lParam);
+}
+
+// The interface pictures of the generated data tree, without the logo (it takes six seconds).
+void LinkInterfacePictures(const std::string& startDir) {
+  const char* game = std::getenv("GAME_DIR");
+  std::string from = std::string(game ? game : "") + "/data/textures/interface";
+  std::string to = startDir + "/data/textures/interface";
+  ASSERT_EQ(std::system(("mkdir -p '" + to + "'").c_str()), 0);
+  DIR* d = opendir(from.c_str());
+  if (!d) return;  // no generated pictures: everything draws untextured
+  while (dirent* e = readdir(d)) {
+    std::string n = e->d_name;
+    if (n == "." || n == ".." || n == "mv_logo001.jpg") continue;
+    if (symlink((from + "/" + n).c_str(), (to + "/" + n).c_str()) != 0) std::perror("symlink");
+  }
+  closedir(d);
+}
+
+// The colour of a screen pixel as the X server shows it.
+unsigned long ScreenPixel(int x, int y) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return 0xDEADBEEF;
+  XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+  unsigned long pixel = image ? XGetPixel(image, 0, 0) & 0xFFFFFF : 0xDEADBEEF;
+  if (image) XDestroyImage(image);
+  XCloseDisplay(display);
+  return pixel;
+}
+
+void PushKey(SDL_Scancode sc, bool down) {
+  SDL_Event e;
+  std::memset(&e, 0, sizeof e);
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.windowID = SDL_GetWindowID(Win32_GetSDLWindow(MainWindow));
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = sc;
+  SDL_PushEvent(&e);
+}
+
+bool QuitPosted(int* code) {
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+    if (msg.message == WM_QUIT) {
+      *code = static_cast<int>(msg.wParam);
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+TEST(FrameLoop, StartUpMenusDeviceRecoveryAndQuit) {
+  TempStartDir dir;
+  LinkInterfacePictures(dir.Path());
+  EnsureTestUtility();
+  MenuXml = new XmlDocument;
+  ASSERT_TRUE(MenuXml->LoadFromText(kMenuFixture, sizeof kMenuFixture - 1));
+
+  WNDCLASS wc;
+  std::memset(&wc, 0, sizeof wc);
+  wc.lpfnWndProc = Proc;
+  wc.lpszClassName = "Frame loop test class";
+  ASSERT_NE(RegisterClass(&wc), 0u);
+  int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  ASSERT_GT(w, 0) << "needs a display (run under Xvfb)";
+  MainWindow = CreateWindow("Frame loop test class", "Frame loop test", WS_POPUP | WS_VISIBLE, 0, 0, w, h, nullptr,
+                            nullptr, nullptr, nullptr);
+  ASSERT_NE(MainWindow, nullptr);
+  ShowWindow(MainWindow, SW_SHOWNORMAL);
+
+  // Start-up: settings written, renderer and input made, one splash frame shown.
+  ASSERT_EQ(InitApplication(), S_OK) << ReadLog();
+  EXPECT_EQ(GameState, GAME_STATE_ZASTAVKA);
+  EXPECT_EQ(ReadFileBytes(dir.File("config.bin")).size(), 676u);
+  EXPECT_EQ(ScreenWidth, w);
+  EXPECT_FLOAT_EQ(ScaleX, w / 1024.0f);
+  ASSERT_TRUE(Renderer && Keyboard && Mouse && CursorHint && MScreenZastavka && MMsgBox && MYesNo && MInputBox &&
+              MSelectPoint && MHelpMenu && PlayerProfil);
+  EXPECT_EQ(ZastavkaDiscus, nullptr);
+  EXPECT_EQ(Zastavka, nullptr);
+  EXPECT_NE(ReadLog().find("logo picture"), std::string::npos);  // missing: skipped with a log line
+  // The splash panel (400 x 400 design units, centred) is on the screen, the border black.
+  SDL_Delay(50);
+  EXPECT_NE(ScreenPixel(w / 2, h / 2), 0u);
+  EXPECT_EQ(ScreenPixel(5, 5), 0u);
+
+  Keyboard->Acquire();
+  Mouse->Acquire();
+  ASSERT_EQ(ChangeGameState(GAME_STATE_MENU), 1) << ReadLog();
+  EXPECT_EQ(ChangeGameState(GAME_STATE_MENU), 1);  // already there: nothing changes
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(RenderLoop(), S_OK);
+  EXPECT_EQ(GameState, GAME_STATE_MENU);
+
+  // A lost device saves the menus and draws nothing; the reset rebuilds them on a new renderer.
+  Vistrel* before = Renderer;
+  D3D8_ForceDeviceLost(Renderer->GetDevice());
+  ASSERT_EQ(RenderLoop(), S_OK);
+  EXPECT_EQ(ReadFileBytes(dir.File("Save/savi.s")).size(), 264u);
+  ASSERT_EQ(RenderLoop(), S_OK) << ReadLog();
+  EXPECT_EQ(GameState, GAME_STATE_MENU);
+  EXPECT_TRUE(Renderer && Renderer->GetDevice() && CursorHint && MMsgBox && PlayerProfil);
+  (void)before;
+  ASSERT_EQ(Renderer->GetDevice()->TestCooperativeLevel(), D3D_OK);
+
+  // The program asks for a reset (a new display mode): saved in one frame, rebuilt in the next.
+  DeviceResetRequest = 1;
+  ASSERT_EQ(RenderLoop(), S_OK);
+  EXPECT_EQ(DeviceResetRequest, 2);
+  ASSERT_EQ(RenderLoop(), S_OK) << ReadLog();
+  EXPECT_EQ(DeviceResetRequest, 0);
+  EXPECT_EQ(GameState, GAME_STATE_MENU);
+
+  // Escape on the start screen asks for the quit action; the frame after ends undrawn with
+  // the quit message, code 1.
+  PushKey(SDL_SCANCODE_ESCAPE, true);
+  ASSERT_EQ(RenderLoop(), S_OK);
+  PushKey(SDL_SCANCODE_ESCAPE, false);
+  ASSERT_EQ(RenderLoop(), S_OK);
+  EXPECT_EQ(GameState, GAME_STATE_EXIT);
+  int code = -1;
+  EXPECT_TRUE(QuitPosted(&code));
+  EXPECT_EQ(code, 1);
+
+  // Back in the menus, a match start goes through the transition splash; without a match
+  // in this build the state change fails, which ends the program with everything shut down.
+  ASSERT_EQ(ChangeGameState(GAME_STATE_MENU), 1);
+  NextScreen = ScreenPlay;
+  ASSERT_EQ(RenderLoop(), S_OK);
+  EXPECT_EQ(GameState, GAME_STATE_SCREEN_ZASTAVKA);
+  EXPECT_EQ(PendingGameState, GAME_STATE_GAME);
+  EXPECT_EQ(RenderLoop(), E_FAIL);
+  EXPECT_EQ(Renderer, nullptr);
+  EXPECT_EQ(Keyboard, nullptr);
+  EXPECT_EQ(MMsgBox, nullptr);
+  EXPECT_EQ(MenuXml, nullptr);
+  EXPECT_NE(ReadLog().find("Can't initialize game"), std::string::npos);
+
+  DestroyWindow(MainWindow);
+  MainWindow = nullptr;
+  while (QuitPosted(&code)) {}
+}

@@ -1,0 +1,186 @@
+// The program itself, started in a start directory of its own on a private X server: the logo
+// reaches the screen, a second start in the same folder raises the first and exits with 0,
+// the menus come up, and a termination request ends it cleanly.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+double Now() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+// Waits until the file holds the text; false after the timeout.
+bool WaitFor(const std::string& file, const std::string& text, double seconds) {
+  double end = Now() + seconds;
+  while (Now() < end) {
+    if (Slurp(file).find(text) != std::string::npos) return true;
+    usleep(20000);
+  }
+  return false;
+}
+
+// Waits for a child; false (and the child killed) after the timeout.
+bool WaitExit(pid_t pid, double seconds, int* status) {
+  double end = Now() + seconds;
+  while (Now() < end) {
+    if (waitpid(pid, status, WNOHANG) == pid) return true;
+    usleep(20000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, status, 0);
+  return false;
+}
+
+class PrivateDisplay {
+ public:
+  PrivateDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    char buf[32] = {0};
+    ssize_t n = read(fds[0], buf, sizeof buf - 1);
+    close(fds[0]);
+    if (n > 0) name_ = ":" + std::string(buf, std::strcspn(buf, "\n"));
+  }
+  ~PrivateDisplay() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& Name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+unsigned long Pixel(const std::string& display, int x, int y) {
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return 0xDEADBEEF;
+  XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap);
+  unsigned long p = image ? XGetPixel(image, 0, 0) & 0xFFFFFF : 0xDEADBEEF;
+  if (image) XDestroyImage(image);
+  XCloseDisplay(d);
+  return p;
+}
+
+pid_t StartGame(const std::string& exe, const std::string& dir, const std::string& display) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    int devnull = open("/dev/null", 0);
+    if (devnull >= 0) dup2(devnull, 0);
+    execl(exe.c_str(), "Tennis", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+}  // namespace
+
+TEST(GameRun, LogoSecondStartMenusAndCleanEnd) {
+  const char* game = std::getenv("GAME_DIR");
+  ASSERT_NE(game, nullptr);
+  std::string exe = std::string(game) + "/Tennis";
+  struct stat st;
+  if (stat(exe.c_str(), &st) != 0 || stat((std::string(game) + "/data/menu.xml").c_str(), &st) != 0)
+    GTEST_SKIP() << "the game or its data tree is not built";
+
+  // A start directory of its own: the game's files linked in, the written files local.
+  char tmpl[] = "/tmp/gamerun.XXXXXX";
+  std::string dir = mkdtemp(tmpl);
+  DIR* d = opendir(game);
+  while (dirent* e = readdir(d)) {
+    std::string n = e->d_name;
+    if (n == "." || n == ".." || n == "Users" || n == "Save" || n.find(".log") != std::string::npos ||
+        n.find(".bin") != std::string::npos || n.find(".dmp") != std::string::npos)
+      continue;
+    ASSERT_EQ(symlink((std::string(game) + "/" + n).c_str(), (dir + "/" + n).c_str()), 0);
+  }
+  closedir(d);
+  std::string log = dir + "/Tennis.log";
+
+  PrivateDisplay display;
+  ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+
+  pid_t first = StartGame(exe, dir, display.Name());
+  ASSERT_TRUE(WaitFor(log, "first logo frame presented", 20)) << Slurp(log);
+  std::string text = Slurp(log);
+  size_t at = text.find("first logo frame presented");
+  std::printf("start-up: %s\n", text.substr(at, text.find('\n', at) - at).c_str());
+
+  // A second start in the same folder raises the first one and ends with 0 at once.
+  pid_t second = StartGame(exe, dir, display.Name());
+  int status = -1;
+  ASSERT_TRUE(WaitExit(second, 10, &status));
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+
+  // Half way through the logo it is on the screen.
+  usleep(2500000);
+  unsigned long centre = Pixel(display.Name(), 512, 384);
+  EXPECT_NE(centre, 0u) << "the logo is not on the screen";
+  EXPECT_EQ(Pixel(display.Name(), 3, 3), 0u);
+
+  EXPECT_TRUE(WaitFor(log, "another start in this folder raised the window", 10)) << Slurp(log);
+  ASSERT_TRUE(WaitFor(log, "first splash frame presented", 15)) << Slurp(log);
+  ASSERT_TRUE(WaitFor(log, "menus entered", 10)) << Slurp(log);
+  usleep(500000);
+  EXPECT_NE(Pixel(display.Name(), 512, 100), 0u) << "the start screen is not on the screen";
+
+  // A termination request closes the window: the program shuts down in order.
+  kill(first, SIGTERM);
+  ASSERT_TRUE(WaitExit(first, 15, &status)) << Slurp(log);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_NE(Slurp(log).find("log closed"), std::string::npos);
+  EXPECT_EQ(Slurp(log).find("ERROR"), std::string::npos) << Slurp(log);
+  // The settings file named after the caption, the record's 676 bytes.
+  bool settings = false;
+  d = opendir(dir.c_str());
+  while (dirent* e = readdir(d)) {
+    std::string n = e->d_name;
+    if (n.size() > 4 && n.compare(n.size() - 4, 4, ".bin") == 0 && stat((dir + "/" + n).c_str(), &st) == 0)
+      settings = settings || st.st_size == 676;
+  }
+  closedir(d);
+  EXPECT_TRUE(settings);
+
+  ASSERT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
+}
