@@ -21,8 +21,8 @@ bool DecodeGameTexture(const std::vector<uint8_t>& file, std::vector<uint8_t>& i
 {
     if (file.size() < 7)
         return false;
-    const uint32_t kind = uint32_t(file[0]) | uint32_t(file[1]) << 8 | uint32_t(file[2]) << 16 |
-                          uint32_t(file[3]) << 24;
+    const uint32_t kind
+        = uint32_t(file[0]) | uint32_t(file[1]) << 8 | uint32_t(file[2]) << 16 | uint32_t(file[3]) << 24;
     if (kind != uint32_t(kGameTextureKind) || file[4] != 'T' || file[5] != 'B' || file[6] != 'N')
         return false;
     imageFile.clear();

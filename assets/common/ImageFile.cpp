@@ -48,7 +48,7 @@ std::vector<uint8_t> EncodeTga(const uint32_t* argb, int width, int height, bool
     const int bpp = withAlpha ? 4 : 3;
     out.reserve(18 + size_t(width) * height * bpp);
     uint8_t header[18] = {};
-    header[2] = 2;  // uncompressed true colour
+    header[2] = 2; // uncompressed true colour
     header[12] = uint8_t(width & 0xFF);
     header[13] = uint8_t(width >> 8);
     header[14] = uint8_t(height & 0xFF);
@@ -56,7 +56,7 @@ std::vector<uint8_t> EncodeTga(const uint32_t* argb, int width, int height, bool
     header[16] = uint8_t(bpp * 8);
     // The format's default origin (bottom-left), which every reader understands: rows are
     // stored bottom row first.
-    header[17] = uint8_t(withAlpha ? 8 : 0);  // alpha bits
+    header[17] = uint8_t(withAlpha ? 8 : 0); // alpha bits
     out.insert(out.end(), header, header + 18);
     for (int y = height - 1; y >= 0; --y) {
         const uint32_t* row = argb + size_t(y) * width;
@@ -92,7 +92,7 @@ void OnJpegError(j_common_ptr info)
 {
     longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
 }
-}  // namespace
+} // namespace
 
 bool WriteJpegFile(const std::string& path, const uint32_t* argb, int width, int height, int quality)
 {
@@ -145,8 +145,8 @@ void PngAppend(png_structp png, png_bytep data, png_size_t length)
     auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
     out->insert(out->end(), data, data + length);
 }
-void PngFlush(png_structp) {}
-}  // namespace
+void PngFlush(png_structp) { }
+} // namespace
 
 bool WritePngFile(const std::string& path, const uint32_t* argb, int width, int height)
 {
@@ -166,8 +166,8 @@ bool WritePngFile(const std::string& path, const uint32_t* argb, int width, int 
         return false;
     }
     png_set_write_fn(png, &bytes, PngAppend, PngFlush);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+        PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
         const uint32_t* src = argb + size_t(y) * width;

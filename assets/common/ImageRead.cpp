@@ -38,7 +38,7 @@ void OnJpegError(j_common_ptr info)
     longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
 }
 
-void SilentJpeg(j_common_ptr, int) {}
+void SilentJpeg(j_common_ptr, int) { }
 
 bool DecodeJpeg(const std::vector<uint8_t>& bytes, DecodedImage& out)
 {
@@ -57,8 +57,8 @@ bool DecodeJpeg(const std::vector<uint8_t>& bytes, DecodedImage& out)
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
-    if (info.output_width == 0 || info.output_width > kMaxSide || info.output_height > kMaxSide ||
-        info.output_components != 3) {
+    if (info.output_width == 0 || info.output_width > kMaxSide || info.output_height > kMaxSide
+        || info.output_components != 3) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -93,7 +93,7 @@ void PngRead(png_structp png, png_bytep data, png_size_t length)
     src->pos += length;
 }
 
-void PngSilent(png_structp, png_const_charp) {}
+void PngSilent(png_structp, png_const_charp) { }
 
 bool DecodePng(const std::vector<uint8_t>& bytes, DecodedImage& out)
 {
@@ -163,7 +163,7 @@ bool DecodeTga(const std::vector<uint8_t>& b, DecodedImage& out)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool DecodeImage(const std::vector<uint8_t>& bytes, DecodedImage& out)
 {

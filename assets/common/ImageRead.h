@@ -8,7 +8,7 @@
 struct DecodedImage {
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> argb;  // 0xAARRGGBB, rows top to bottom
+    std::vector<uint32_t> argb; // 0xAARRGGBB, rows top to bottom
 };
 
 // Decodes by content, not by extension. False (image left empty) on any damage.

@@ -18,10 +18,14 @@ int LevelWorld(int level)
 uint32_t WorldColor(int world)
 {
     switch (world) {
-    case 2: return 0x2E6B4F;   // the old hall with waterfalls: mossy green
-    case 3: return 0x6A3D8F;   // the modern arena: violet
-    case 4: return 0x8F4A1E;   // the industrial hall: rust
-    default: return 0x1E5E8E;  // the training hall: blue
+    case 2:
+        return 0x2E6B4F; // the old hall with waterfalls: mossy green
+    case 3:
+        return 0x6A3D8F; // the modern arena: violet
+    case 4:
+        return 0x8F4A1E; // the industrial hall: rust
+    default:
+        return 0x1E5E8E; // the training hall: blue
     }
 }
 
@@ -65,7 +69,7 @@ void Coin(cairo_t* cr, double x, double y, double r)
     cairo_restore(cr);
 }
 
-}  // namespace
+} // namespace
 
 void DrawBonusPictogram(cairo_t* cr, int bonus, double cx, double cy, double size)
 {
@@ -75,7 +79,7 @@ void DrawBonusPictogram(cairo_t* cr, int bonus, double cx, double cy, double siz
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     switch (bonus) {
-    case 1:  // lids sliding over the table quarters
+    case 1: // lids sliding over the table quarters
         MiniTable(cr);
         for (int i = 0; i < 2; ++i) {
             double x = i ? 0.05 : -0.7;
@@ -91,7 +95,7 @@ void DrawBonusPictogram(cairo_t* cr, int bonus, double cx, double cy, double siz
             cairo_stroke(cr);
         }
         break;
-    case 2:  // tokens and a star
+    case 2: // tokens and a star
         MiniTable(cr);
         for (int i = 0; i < 3; ++i) {
             const uint32_t c[3] = {0xE8432A, 0x3FBF6A, 0x46C2E0};
@@ -113,13 +117,13 @@ void DrawBonusPictogram(cairo_t* cr, int bonus, double cx, double cy, double siz
         SetColor(cr, Pal::White);
         cairo_stroke(cr);
         break;
-    case 3:  // coins of three sizes
+    case 3: // coins of three sizes
         Coin(cr, -0.42, 0.3, 0.3);
         Coin(cr, 0.38, 0.22, 0.38);
         Coin(cr, -0.02, -0.3, 0.48);
         Text(cr, "$", -0.02, -0.32, 0.5, 1, true, 0x9A6B10);
         break;
-    case 4:  // ring target
+    case 4: // ring target
         for (int i = 5; i >= 1; --i) {
             CirclePath(cr, 0, 0, 0.17 * i);
             SetColor(cr, i % 2 ? Pal::Orange : Pal::White);
@@ -135,7 +139,7 @@ void DrawBonusPictogram(cairo_t* cr, int bonus, double cx, double cy, double siz
         SetColor(cr, Pal::White);
         cairo_stroke(cr);
         break;
-    case 5:  // eight spots on the table
+    case 5: // eight spots on the table
         MiniTable(cr);
         for (int i = 0; i < 4; ++i)
             for (int j = 0; j < 2; ++j) {
@@ -151,7 +155,7 @@ void DrawBonusPictogram(cairo_t* cr, int bonus, double cx, double cy, double siz
                 cairo_restore(cr);
             }
         break;
-    case 6:  // whirlwind
+    case 6: // whirlwind
         for (int i = 0; i < 6; ++i) {
             double y = -0.7 + i * 0.26, r = 0.75 - i * 0.11;
             cairo_save(cr);
@@ -164,7 +168,7 @@ void DrawBonusPictogram(cairo_t* cr, int bonus, double cx, double cy, double siz
             cairo_stroke(cr);
         }
         break;
-    case 7:  // fan
+    case 7: // fan
         CirclePath(cr, 0, 0, 0.85);
         cairo_set_line_width(cr, 0.07);
         SetColor(cr, Pal::Silver);
@@ -190,7 +194,7 @@ void DrawBonusPictogram(cairo_t* cr, int bonus, double cx, double cy, double siz
             cairo_stroke(cr);
         }
         break;
-    case 8:  // moving net
+    case 8: // moving net
         cairo_rectangle(cr, -0.8, -0.35, 1.6, 0.6);
         SetColor(cr, 0x0B1A30, 0.6);
         cairo_fill(cr);
@@ -219,7 +223,7 @@ void DrawBonusPictogram(cairo_t* cr, int bonus, double cx, double cy, double siz
             cairo_stroke(cr);
         }
         break;
-    case 9:  // barrier over the net
+    case 9: // barrier over the net
         MiniTable(cr);
         cairo_rectangle(cr, -0.45, -0.75, 0.9, 0.85);
         VerticalGradient(cr, {-0.45, -0.75, 0.45, 0.1}, Pal::Amber, Pal::Ember);
@@ -240,7 +244,7 @@ void DrawBonusPictogram(cairo_t* cr, int bonus, double cx, double cy, double siz
         SetColor(cr, Pal::White, 0.9);
         cairo_stroke(cr);
         break;
-    case 10: {  // puzzle piece
+    case 10: { // puzzle piece
         auto piece = [&](double x, double y, double s, uint32_t col) {
             cairo_save(cr);
             cairo_translate(cr, x, y);
@@ -265,7 +269,7 @@ void DrawBonusPictogram(cairo_t* cr, int bonus, double cx, double cy, double siz
         piece(0.35, -0.3, 0.8, Pal::Orange);
         break;
     }
-    case 11:  // tiles
+    case 11: // tiles
         for (int i = 0; i < 4; ++i)
             for (int j = 0; j < 4; ++j) {
                 if ((i * 7 + j * 3) % 5 == 0)
@@ -279,7 +283,7 @@ void DrawBonusPictogram(cairo_t* cr, int bonus, double cx, double cy, double siz
         SetColor(cr, Pal::Orange);
         cairo_fill(cr);
         break;
-    case 12:  // flags on a bar
+    case 12: // flags on a bar
         cairo_move_to(cr, -0.9, -0.6);
         cairo_line_to(cr, 0.9, -0.6);
         cairo_set_line_width(cr, 0.08);

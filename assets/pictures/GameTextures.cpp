@@ -8,10 +8,13 @@
 
 namespace {
 
-std::string G(const std::string& name) { return std::string(kGameDir) + name; }
+std::string G(const std::string& name)
+{
+    return std::string(kGameDir) + name;
+}
 
-void RadialAlpha(cairo_t* cr, double cx, double cy, double r, uint32_t color, double a0, double a1,
-                 double mid = -1, double amid = 0)
+void RadialAlpha(
+    cairo_t* cr, double cx, double cy, double r, uint32_t color, double a0, double a1, double mid = -1, double amid = 0)
 {
     cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
     double R = ((color >> 16) & 255) / 255.0, Gc = ((color >> 8) & 255) / 255.0, B = (color & 255) / 255.0;
@@ -272,7 +275,7 @@ void Puzzle(PictureCanvas& c, int n)
     cairo_t* cr = c.cr;
     c.UseDesignSpace(512, 512);
     switch (n) {
-    case 1:  // sunset over the sea with a sail
+    case 1: // sunset over the sea with a sail
         Sky(cr, 0x2A1A5A, 0xFF8A4A, 320);
         CirclePath(cr, 256, 300, 70);
         SetColor(cr, 0xFFD27A);
@@ -298,7 +301,7 @@ void Puzzle(PictureCanvas& c, int n)
         cairo_close_path(cr);
         cairo_fill(cr);
         break;
-    case 2:  // mountains and a lake
+    case 2: // mountains and a lake
         Sky(cr, 0x5FB4E8, 0xD8F0FA, 300);
         Mountains(cr, 300, 190, 0x5A6A8A, 3);
         Mountains(cr, 320, 110, 0x3A5A4A, 9);
@@ -318,7 +321,7 @@ void Puzzle(PictureCanvas& c, int n)
         SetColor(cr, 0xFFF4C0);
         cairo_fill(cr);
         break;
-    case 3:  // the game's poster: table, rackets and ball
+    case 3: // the game's poster: table, rackets and ball
         VerticalGradient(cr, {0, 0, 512, 512}, 0x0B2145, 0x0D4A63);
         cairo_paint(cr);
         cairo_move_to(cr, 120, 300);
@@ -345,7 +348,7 @@ void Puzzle(PictureCanvas& c, int n)
         Racket(cr, 370, 170, 170, 0.5, 0x1A1A1A);
         Ball(cr, 256, 110, 26);
         break;
-    case 4:  // city at night
+    case 4: // city at night
         Sky(cr, 0x060A24, 0x2A2A6A, 512);
         for (int i = 0; i < 60; ++i) {
             Lcg r(unsigned(i) + 40u);
@@ -375,7 +378,7 @@ void Puzzle(PictureCanvas& c, int n)
             }
         }
         break;
-    case 5:  // balloons over fields
+    case 5: // balloons over fields
         Sky(cr, 0x7FC8F0, 0xE8F6FF, 380);
         VerticalGradient(cr, {0, 380, 512, 512}, 0x7AC05A, 0x3A7A2A);
         cairo_rectangle(cr, 0, 380, 512, 132);
@@ -404,7 +407,7 @@ void Puzzle(PictureCanvas& c, int n)
             cairo_stroke(cr);
         }
         break;
-    default:  // an island with a palm
+    default: // an island with a palm
         Sky(cr, 0x3FA9E8, 0xC8ECFA, 300);
         VerticalGradient(cr, {0, 300, 512, 512}, 0x1FB0C0, 0x0A5A8A);
         cairo_rectangle(cr, 0, 300, 512, 212);
@@ -420,8 +423,8 @@ void Puzzle(PictureCanvas& c, int n)
         for (int i = 0; i < 6; ++i) {
             double a = -M_PI + i * M_PI / 5;
             cairo_move_to(cr, 320, 200);
-            cairo_curve_to(cr, 320 + cos(a) * 60, 200 + sin(a) * 60 - 20, 320 + cos(a) * 110,
-                           200 + sin(a) * 40 + 10, 320 + cos(a) * 130, 200 + sin(a) * 30 + 40);
+            cairo_curve_to(cr, 320 + cos(a) * 60, 200 + sin(a) * 60 - 20, 320 + cos(a) * 110, 200 + sin(a) * 40 + 10,
+                320 + cos(a) * 130, 200 + sin(a) * 30 + 40);
             cairo_set_line_width(cr, 14);
             SetColor(cr, 0x2E8A3A);
             cairo_stroke(cr);
@@ -438,7 +441,7 @@ void Puzzle(PictureCanvas& c, int n)
     cairo_stroke(cr);
 }
 
-}  // namespace
+} // namespace
 
 void AddGameTextures(PictureList& list)
 {

@@ -8,7 +8,10 @@
 
 namespace {
 
-std::string If(const std::string& name) { return std::string(kInterfaceDir) + name; }
+std::string If(const std::string& name)
+{
+    return std::string(kInterfaceDir) + name;
+}
 
 cairo_t* Screen(PictureCanvas& c, unsigned seed)
 {
@@ -71,13 +74,9 @@ void Socket(cairo_t* cr, double cx, double cy, double r)
     cairo_set_line_width(cr, 1.2);
     SetColor(cr, Pal::White, 0.2);
     cairo_stroke(cr);
-    cairo_save(cr);
-    CirclePath(cr, cx, cy, r - 2);
-    cairo_clip(cr);
-    VerticalGradient(cr, {cx - r, cy - r, cx + r, cy}, Pal::White, Pal::White, 0.16, 0.0);
-    cairo_rectangle(cr, cx - r, cy - r, 2 * r, r);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    ClippedGradient(
+        cr, [&] { CirclePath(cr, cx, cy, r - 2); }, Rect{cx - r, cy - r, cx + r, cy}, Pal::White, Pal::White, 0.16,
+        0.0);
 }
 
 // Icons of menu items, drawn inside a socket of radius r.
@@ -161,7 +160,7 @@ void DrawIcon(cairo_t* cr, Icon icon, double cx, double cy, double r)
     case Ladder:
         for (int i = 0; i < 4; ++i) {
             Rect b{cx - s * 0.6 + i * s * 0.3, cy + s * 0.5 - (i + 1) * s * 0.25, cx - s * 0.6 + (i + 1) * s * 0.3 - 3,
-                   cy + s * 0.5};
+                cy + s * 0.5};
             cairo_rectangle(cr, b.l, b.t, b.w(), b.h());
             SetColor(cr, Mix(Pal::Ice, Pal::Amber, i / 3.0));
             cairo_fill(cr);
@@ -200,9 +199,10 @@ void DrawIcon(cairo_t* cr, Icon icon, double cx, double cy, double r)
     case Grid:
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) {
-                RoundRectPath(cr, {cx - s * 0.55 + i * s * 0.38, cy - s * 0.55 + j * s * 0.38,
-                                   cx - s * 0.55 + i * s * 0.38 + s * 0.32, cy - s * 0.55 + j * s * 0.38 + s * 0.32},
-                              3);
+                RoundRectPath(cr,
+                    {cx - s * 0.55 + i * s * 0.38, cy - s * 0.55 + j * s * 0.38,
+                        cx - s * 0.55 + i * s * 0.38 + s * 0.32, cy - s * 0.55 + j * s * 0.38 + s * 0.32},
+                    3);
                 SetColor(cr, (i + j) % 2 ? Pal::Amber : Pal::Ice);
                 cairo_fill(cr);
             }
@@ -229,8 +229,8 @@ void Connector(cairo_t* cr, double x0, double y0, double x1, double y1)
 void MenuDial(cairo_t* cr, const Icon icons[5], const Rect labels[5])
 {
     const double px = 512, py = 457;
-    const Rect spots[5] = {{305, 520, 444, 659}, {268, 311, 407, 450}, {446, 194, 584, 333},
-                           {629, 311, 768, 450}, {583, 520, 721, 659}};
+    const Rect spots[5] = {
+        {305, 520, 444, 659}, {268, 311, 407, 450}, {446, 194, 584, 333}, {629, 311, 768, 450}, {583, 520, 721, 659}};
     // Ring.
     CirclePath(cr, px, py, 230);
     cairo_pattern_t* p = cairo_pattern_create_radial(px, py, 120, px, py, 232);
@@ -338,8 +338,8 @@ void MainMenu(PictureCanvas& c)
     cairo_t* cr = Screen(c, 5);
     TitlePlate(cr, {322, 42, 708, 110});
     const Icon icons[5] = {Gear, Globe, Paddle, Person, Star};
-    const Rect labels[5] = {{2, 440, 207, 508}, {2, 262, 207, 326}, {817, 185, 1022, 252},
-                            {817, 350, 1022, 418}, {817, 517, 1022, 585}};
+    const Rect labels[5]
+        = {{2, 440, 207, 508}, {2, 262, 207, 326}, {817, 185, 1022, 252}, {817, 350, 1022, 418}, {817, 517, 1022, 585}};
     MenuDial(cr, icons, labels);
     CornerPads(cr);
 }
@@ -349,8 +349,8 @@ void SingleGameMenu(PictureCanvas& c)
     cairo_t* cr = Screen(c, 6);
     TitlePlate(cr, {322, 42, 708, 110});
     const Icon icons[5] = {Doubles, Ladder, Target, Trophy, Grid};
-    const Rect labels[5] = {{2, 517, 207, 584}, {2, 349, 207, 418}, {2, 183, 207, 252},
-                            {816, 260, 1022, 328}, {816, 439, 1022, 507}};
+    const Rect labels[5]
+        = {{2, 517, 207, 584}, {2, 349, 207, 418}, {2, 183, 207, 252}, {816, 260, 1022, 328}, {816, 439, 1022, 507}};
     MenuDial(cr, icons, labels);
     CornerPads(cr);
 }
@@ -359,17 +359,17 @@ void TrainingMenu(PictureCanvas& c)
 {
     cairo_t* cr = Screen(c, 7);
     TitlePlate(cr, {322, 42, 708, 110});
-    const Rect spots[6] = {{384, 172, 474, 262}, {573, 207, 687, 318}, {665, 372, 794, 500},
-                           {537, 526, 692, 683}, {319, 500, 488, 668}, {228, 295, 409, 473}};
-    const Rect labels[6] = {{2, 210, 206, 303},   {810, 210, 1022, 303}, {810, 339, 1022, 431},
-                            {810, 466, 1022, 559}, {2, 466, 206, 559},   {2, 339, 206, 431}};
+    const Rect spots[6] = {{384, 172, 474, 262}, {573, 207, 687, 318}, {665, 372, 794, 500}, {537, 526, 692, 683},
+        {319, 500, 488, 668}, {228, 295, 409, 473}};
+    const Rect labels[6] = {{2, 210, 206, 303}, {810, 210, 1022, 303}, {810, 339, 1022, 431}, {810, 466, 1022, 559},
+        {2, 466, 206, 559}, {2, 339, 206, 431}};
     // A spiral track joining the lessons in order.
     cairo_move_to(cr, spots[0].cx(), spots[0].cy());
     for (int i = 1; i < 6; ++i) {
         const Rect& a = spots[i - 1];
         const Rect& b = spots[i];
         cairo_curve_to(cr, a.cx() + (b.cy() - a.cy()) * 0.3, a.cy() - (b.cx() - a.cx()) * 0.3,
-                       b.cx() + (b.cy() - a.cy()) * 0.3, b.cy() - (b.cx() - a.cx()) * 0.3, b.cx(), b.cy());
+            b.cx() + (b.cy() - a.cy()) * 0.3, b.cy() - (b.cx() - a.cx()) * 0.3, b.cx(), b.cy());
     }
     cairo_set_line_width(cr, 10);
     SetColor(cr, Pal::Edge, 0.12);
@@ -463,18 +463,18 @@ void HelpPage(PictureCanvas& c, int page)
     cairo_t* cr = Screen(c, 11 + page);
     HelpCommon(cr);
     Plate(cr, {36, 132, 988, 616}, 24);
-    if (page == 0) {  // Rules: four tabs
+    if (page == 0) { // Rules: four tabs
         const Rect t[4] = {{63, 151, 271, 194}, {293, 151, 501, 194}, {523, 151, 721, 194}, {753, 151, 962, 194}};
         for (const Rect& r : t)
             ButtonSlot(cr, r);
         WellBox(cr, {56, 210, 968, 598}, 14);
-    } else if (page == 1) {  // About: six tabs
-        const Rect t[6] = {{51, 152, 203, 193},  {206, 152, 357, 193}, {358, 152, 511, 193},
-                           {512, 152, 664, 193}, {666, 152, 819, 193}, {820, 152, 972, 193}};
+    } else if (page == 1) { // About: six tabs
+        const Rect t[6] = {{51, 152, 203, 193}, {206, 152, 357, 193}, {358, 152, 511, 193}, {512, 152, 664, 193},
+            {666, 152, 819, 193}, {820, 152, 972, 193}};
         for (const Rect& r : t)
             ButtonSlot(cr, r);
         WellBox(cr, {56, 210, 968, 598}, 14);
-    } else {  // Bonus games: twelve icon sockets
+    } else { // Bonus games: twelve icon sockets
         for (int i = 0; i < 12; ++i) {
             Rect s{59 + 4 + i * 76.82, 143, 59 + 4 + i * 76.82 + 53, 196};
             RoundRectPath(cr, s.Inset(-5), 10);
@@ -534,7 +534,7 @@ void DoublesScreen(PictureCanvas& c)
     for (const Rect& f : frames)
         PictureFrame(cr, f);
     const Rect wells[8] = {{254, 205, 437, 243}, {254, 269, 437, 307}, {254, 409, 437, 448}, {254, 473, 437, 512},
-                           {587, 205, 771, 243}, {587, 269, 771, 307}, {587, 409, 771, 448}, {587, 473, 771, 512}};
+        {587, 205, 771, 243}, {587, 269, 771, 307}, {587, 409, 771, 448}, {587, 473, 771, 512}};
     for (int i = 0; i < 8; ++i) {
         if (i % 2 == 0)
             WellBox(cr, wells[i], 8);
@@ -613,17 +613,16 @@ void KeyBindings(PictureCanvas& c)
     Plate(cr, {74, 486, 454, 606}, 22);
     Plate(cr, {562, 486, 942, 606}, 22);
     Plate(cr, {372, 172, 652, 476}, 22, 0.8);
-    const Rect heads[5] = {{78, 160, 332, 198}, {687, 160, 942, 198}, {384, 185, 639, 224},
-                           {384, 300, 639, 339}, {384, 441, 639, 480}};
+    const Rect heads[5]
+        = {{78, 160, 332, 198}, {687, 160, 942, 198}, {384, 185, 639, 224}, {384, 300, 639, 339}, {384, 441, 639, 480}};
     for (const Rect& h : heads)
         LabelStrip(cr, h);
-    const Rect rows[13][2] = {
-        {{58, 216, 262, 256}, {282, 216, 346, 256}},   {{58, 268, 262, 307}, {282, 268, 346, 307}},
-        {{58, 319, 262, 358}, {282, 319, 346, 358}},   {{58, 371, 262, 409}, {282, 371, 346, 409}},
-        {{671, 217, 876, 255}, {897, 217, 958, 255}},  {{671, 268, 876, 306}, {897, 268, 958, 306}},
-        {{671, 319, 876, 358}, {897, 319, 958, 358}},  {{671, 370, 876, 409}, {897, 370, 958, 409}},
-        {{671, 421, 876, 460}, {897, 421, 958, 460}},  {{96, 498, 351, 538}, {370, 498, 434, 538}},
-        {{96, 549, 351, 589}, {370, 549, 434, 589}},   {{582, 498, 837, 538}, {857, 498, 920, 538}},
+    const Rect rows[13][2] = {{{58, 216, 262, 256}, {282, 216, 346, 256}}, {{58, 268, 262, 307}, {282, 268, 346, 307}},
+        {{58, 319, 262, 358}, {282, 319, 346, 358}}, {{58, 371, 262, 409}, {282, 371, 346, 409}},
+        {{671, 217, 876, 255}, {897, 217, 958, 255}}, {{671, 268, 876, 306}, {897, 268, 958, 306}},
+        {{671, 319, 876, 358}, {897, 319, 958, 358}}, {{671, 370, 876, 409}, {897, 370, 958, 409}},
+        {{671, 421, 876, 460}, {897, 421, 958, 460}}, {{96, 498, 351, 538}, {370, 498, 434, 538}},
+        {{96, 549, 351, 589}, {370, 549, 434, 589}}, {{582, 498, 837, 538}, {857, 498, 920, 538}},
         {{582, 549, 837, 589}, {857, 549, 920, 589}}};
     for (const auto& r : rows) {
         LabelStrip(cr, r[0]);
@@ -749,12 +748,12 @@ void Statistics(PictureCanvas& c)
     WellBox(cr, {250, 172, 455, 210}, 8);
     PictureFrame(cr, {50, 242, 206, 397});
     WellBox(cr, {52, 428, 205, 467}, 8);
-    const Rect heads[5] = {{244, 232, 460, 271}, {244, 400, 460, 436}, {493, 206, 984, 245},
-                           {492, 284, 710, 322}, {492, 450, 710, 489}};
+    const Rect heads[5] = {
+        {244, 232, 460, 271}, {244, 400, 460, 436}, {493, 206, 984, 245}, {492, 284, 710, 322}, {492, 450, 710, 489}};
     for (const Rect& h : heads)
         LabelStrip(cr, h);
-    const double ys[10][2] = {{282, 320}, {332, 370}, {448, 486}, {500, 537}, {550, 588},
-                              {601, 640}, {332, 371}, {384, 422}, {500, 537}, {550, 588}};
+    const double ys[10][2] = {{282, 320}, {332, 370}, {448, 486}, {500, 537}, {550, 588}, {601, 640}, {332, 371},
+        {384, 422}, {500, 537}, {550, 588}};
     for (int i = 0; i < 10; ++i) {
         double cl = i < 6 ? 243 : 493, vl = i < 6 ? 410 : 659;
         LabelStrip(cr, {cl, ys[i][0], cl + 154, ys[i][1]});
@@ -889,7 +888,7 @@ void StudioLogo(PictureCanvas& c)
     Text(cr, "TABLE TENNIS", 300, 510, 34, 1, true, Pal::White);
 }
 
-}  // namespace
+} // namespace
 
 void AddMenuBackgrounds(PictureList& list)
 {

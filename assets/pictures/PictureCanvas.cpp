@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-PictureCanvas::PictureCanvas(int w, int h) : width(w), height(h)
+PictureCanvas::PictureCanvas(int w, int h)
+    : width(w)
+    , height(h)
 {
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cr = cairo_create(surface_);
@@ -44,8 +46,7 @@ std::vector<uint32_t> PictureCanvas::Pixels()
                 continue;
             }
             auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
-            out[size_t(y) * width + x] =
-                a << 24 | un((p >> 16) & 0xFF) << 16 | un((p >> 8) & 0xFF) << 8 | un(p & 0xFF);
+            out[size_t(y) * width + x] = a << 24 | un((p >> 16) & 0xFF) << 16 | un((p >> 8) & 0xFF) << 8 | un(p & 0xFF);
         }
     }
     return out;
@@ -53,8 +54,7 @@ std::vector<uint32_t> PictureCanvas::Pixels()
 
 void SetColor(cairo_t* cr, uint32_t rgb, double alpha)
 {
-    cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0,
-                          alpha);
+    cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha);
 }
 
 uint32_t Mix(uint32_t a, uint32_t b, double t)
@@ -68,8 +68,8 @@ uint32_t Mix(uint32_t a, uint32_t b, double t)
 
 static void AddStop(cairo_pattern_t* p, double at, uint32_t rgb, double alpha)
 {
-    cairo_pattern_add_color_stop_rgba(p, at, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
-                                      (rgb & 0xFF) / 255.0, alpha);
+    cairo_pattern_add_color_stop_rgba(
+        p, at, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha);
 }
 
 void RoundRectPath(cairo_t* cr, const Rect& r, double radius)
@@ -111,7 +111,10 @@ void StarPath(cairo_t* cr, double x, double y, double r)
     cairo_close_path(cr);
 }
 
-void CapsulePath(cairo_t* cr, const Rect& r) { RoundRectPath(cr, r, std::min(r.w(), r.h()) / 2); }
+void CapsulePath(cairo_t* cr, const Rect& r)
+{
+    RoundRectPath(cr, r, std::min(r.w(), r.h()) / 2);
+}
 
 void VerticalGradient(cairo_t* cr, const Rect& r, uint32_t top, uint32_t bottom, double alphaTop, double alphaBottom)
 {
@@ -144,14 +147,9 @@ void Plate(cairo_t* cr, const Rect& r, double radius, double alpha)
     SetColor(cr, Pal::Edge, 0.55);
     cairo_stroke(cr);
     // Sheen on the upper part.
-    cairo_save(cr);
-    RoundRectPath(cr, r.Inset(2), radius - 2);
-    cairo_clip(cr);
-    Rect top{r.l, r.t, r.r, r.t + std::min(r.h() * 0.45, 60.0)};
-    VerticalGradient(cr, top, Pal::White, Pal::White, 0.10, 0.0);
-    cairo_rectangle(cr, top.l, top.t, top.w(), top.h());
-    cairo_fill(cr);
-    cairo_restore(cr);
+    ClippedGradient(
+        cr, [&] { RoundRectPath(cr, r.Inset(2), radius - 2); }, Rect{r.l, r.t, r.r, r.t + std::min(r.h() * 0.45, 60.0)},
+        Pal::White, Pal::White, 0.10, 0.0);
 }
 
 void TitlePlate(cairo_t* cr, const Rect& r)
@@ -178,14 +176,8 @@ void TitlePlate(cairo_t* cr, const Rect& r)
     cairo_rectangle(cr, r.l + r.w() * 0.2, y, r.w() * 0.6, 2);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
-    cairo_save(cr);
-    CapsulePath(cr, r.Inset(3));
-    cairo_clip(cr);
-    Rect top{r.l, r.t, r.r, r.cy()};
-    VerticalGradient(cr, top, Pal::White, Pal::White, 0.14, 0.0);
-    cairo_rectangle(cr, top.l, top.t, top.w(), top.h());
-    cairo_fill(cr);
-    cairo_restore(cr);
+    ClippedGradient(
+        cr, [&] { CapsulePath(cr, r.Inset(3)); }, Rect{r.l, r.t, r.r, r.cy()}, Pal::White, Pal::White, 0.14, 0.0);
 }
 
 void WellBox(cairo_t* cr, const Rect& r, double radius)
@@ -194,14 +186,9 @@ void WellBox(cairo_t* cr, const Rect& r, double radius)
     VerticalGradient(cr, r, 0x030A18, Pal::Well, 0.92, 0.85);
     cairo_fill(cr);
     // Inner shadow along the top edge.
-    cairo_save(cr);
-    RoundRectPath(cr, r, radius);
-    cairo_clip(cr);
-    Rect top{r.l, r.t, r.r, r.t + std::min(10.0, r.h() * 0.4)};
-    VerticalGradient(cr, top, 0x000000, 0x000000, 0.5, 0.0);
-    cairo_rectangle(cr, top.l, top.t, top.w(), top.h());
-    cairo_fill(cr);
-    cairo_restore(cr);
+    ClippedGradient(
+        cr, [&] { RoundRectPath(cr, r, radius); }, Rect{r.l, r.t, r.r, r.t + std::min(10.0, r.h() * 0.4)}, 0x000000,
+        0x000000, 0.5, 0.0);
     RoundRectPath(cr, r, radius);
     cairo_set_line_width(cr, 1.4);
     SetColor(cr, Pal::Edge, 0.45);
@@ -218,14 +205,8 @@ void ButtonSlot(cairo_t* cr, const Rect& r)
     cairo_set_line_width(cr, 1.5);
     SetColor(cr, Pal::Edge, 0.6);
     cairo_stroke(cr);
-    cairo_save(cr);
-    CapsulePath(cr, s.Inset(2));
-    cairo_clip(cr);
-    Rect top{s.l, s.t, s.r, s.cy()};
-    VerticalGradient(cr, top, Pal::White, Pal::White, 0.16, 0.02);
-    cairo_rectangle(cr, top.l, top.t, top.w(), top.h());
-    cairo_fill(cr);
-    cairo_restore(cr);
+    ClippedGradient(
+        cr, [&] { CapsulePath(cr, s.Inset(2)); }, Rect{s.l, s.t, s.r, s.cy()}, Pal::White, Pal::White, 0.16, 0.02);
 }
 
 void LabelStrip(cairo_t* cr, const Rect& r)
@@ -333,8 +314,8 @@ void ArrowShape(cairo_t* cr, const Rect& r, int dir, uint32_t fill, double alpha
 
 static void SelectFont(cairo_t* cr, double size, bool bold)
 {
-    cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_select_font_face(
+        cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, size);
 }
 
@@ -350,7 +331,7 @@ static void TextOrigin(cairo_t* cr, const std::string& s, double x, double y, in
 }
 
 void Text(cairo_t* cr, const std::string& s, double x, double y, double size, int align, bool bold, uint32_t color,
-          double alpha)
+    double alpha)
 {
     SelectFont(cr, size, bold);
     double ox, oy;
@@ -361,8 +342,8 @@ void Text(cairo_t* cr, const std::string& s, double x, double y, double size, in
     cairo_new_path(cr);
 }
 
-void FitText(cairo_t* cr, const std::string& s, double x, double y, double size, double maxWidth, int align,
-             bool bold, uint32_t color, double alpha)
+void FitText(cairo_t* cr, const std::string& s, double x, double y, double size, double maxWidth, int align, bool bold,
+    uint32_t color, double alpha)
 {
     SelectFont(cr, size, bold);
     cairo_text_extents_t te;
@@ -372,8 +353,8 @@ void FitText(cairo_t* cr, const std::string& s, double x, double y, double size,
     Text(cr, s, x, y, size, align, bold, color, alpha);
 }
 
-void OutlinedText(cairo_t* cr, const std::string& s, double x, double y, double size, uint32_t fill,
-                  uint32_t outline, double outlineWidth)
+void OutlinedText(cairo_t* cr, const std::string& s, double x, double y, double size, uint32_t fill, uint32_t outline,
+    double outlineWidth)
 {
     SelectFont(cr, size, true);
     double ox, oy;

@@ -9,24 +9,24 @@
 
 // The palette (0xRRGGBB).
 namespace Pal {
-constexpr uint32_t Night = 0x07122A;     // deepest background
-constexpr uint32_t Navy = 0x0B2145;      // background top
-constexpr uint32_t Teal = 0x0D4A63;      // background bottom
-constexpr uint32_t PlateTop = 0x1A4774;  // plate gradient
+constexpr uint32_t Night = 0x07122A; // deepest background
+constexpr uint32_t Navy = 0x0B2145; // background top
+constexpr uint32_t Teal = 0x0D4A63; // background bottom
+constexpr uint32_t PlateTop = 0x1A4774; // plate gradient
 constexpr uint32_t PlateBottom = 0x0F2B4D;
-constexpr uint32_t Edge = 0x46C2E0;      // light teal edge
-constexpr uint32_t Ice = 0xBDEBF7;       // pale text / highlights
+constexpr uint32_t Edge = 0x46C2E0; // light teal edge
+constexpr uint32_t Ice = 0xBDEBF7; // pale text / highlights
 constexpr uint32_t White = 0xFFFFFF;
-constexpr uint32_t Orange = 0xFF8A1F;    // warm accent
-constexpr uint32_t Amber = 0xFFB547;     // light accent
-constexpr uint32_t Ember = 0xD9480F;     // dark accent
-constexpr uint32_t Well = 0x061328;      // input wells
+constexpr uint32_t Orange = 0xFF8A1F; // warm accent
+constexpr uint32_t Amber = 0xFFB547; // light accent
+constexpr uint32_t Ember = 0xD9480F; // dark accent
+constexpr uint32_t Well = 0x061328; // input wells
 constexpr uint32_t Gold = 0xF5C542;
 constexpr uint32_t Silver = 0xC9D3DD;
 constexpr uint32_t Bronze = 0xC9773A;
 constexpr uint32_t TableBlue = 0x1B5E9E;
 constexpr uint32_t Green = 0x3FBF6A;
-}  // namespace Pal
+} // namespace Pal
 
 struct Rect {
     double l, t, r, b;
@@ -49,8 +49,7 @@ public:
     // Straight (not premultiplied) 0xAARRGGBB pixels, rows top to bottom.
     std::vector<uint32_t> Pixels();
     // Multiplies the colour of every pixel by shade(x, y) (0..2, clamped); alpha unchanged.
-    template <class Fn>
-    void Shade(Fn shade);
+    template <class Fn> void Shade(Fn shade);
 
     cairo_t* cr;
     int width, height;
@@ -59,8 +58,7 @@ private:
     cairo_surface_t* surface_;
 };
 
-template <class Fn>
-void PictureCanvas::Shade(Fn shade)
+template <class Fn> void PictureCanvas::Shade(Fn shade)
 {
     cairo_surface_flush(surface_);
     unsigned char* data = cairo_image_surface_get_data(surface_);
@@ -95,8 +93,23 @@ void EllipsePath(cairo_t* cr, double x, double y, double rx, double ry);
 // A five-pointed star, point up.
 void StarPath(cairo_t* cr, double x, double y, double r);
 void CapsulePath(cairo_t* cr, const Rect& r);
-void VerticalGradient(cairo_t* cr, const Rect& r, uint32_t top, uint32_t bottom, double alphaTop = 1,
-                      double alphaBottom = 1);
+void VerticalGradient(
+    cairo_t* cr, const Rect& r, uint32_t top, uint32_t bottom, double alphaTop = 1, double alphaBottom = 1);
+
+// Fills `area` with a vertical gradient, clipped to the path that makeClip draws (sheens,
+// inner shadows).
+template <class MakeClip>
+void ClippedGradient(cairo_t* cr, MakeClip makeClip, const Rect& area, uint32_t top, uint32_t bottom, double alphaTop,
+    double alphaBottom)
+{
+    cairo_save(cr);
+    makeClip();
+    cairo_clip(cr);
+    VerticalGradient(cr, area, top, bottom, alphaTop, alphaBottom);
+    cairo_rectangle(cr, area.l, area.t, area.w(), area.h());
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
 
 // Soft drop shadow under a rounded rectangle (drawn before the shape).
 void SoftShadow(cairo_t* cr, const Rect& r, double radius, double spread, double alpha, double dy = 4);
@@ -121,12 +134,12 @@ void ArrowShape(cairo_t* cr, const Rect& r, int dir, uint32_t fill = Pal::Edge, 
 
 // Text in "Liberation Sans". align: 0 left, 1 centre, 2 right; y is the vertical centre.
 void Text(cairo_t* cr, const std::string& s, double x, double y, double size, int align = 1, bool bold = true,
-          uint32_t color = Pal::White, double alpha = 1.0);
+    uint32_t color = Pal::White, double alpha = 1.0);
 // Text shrunk to fit maxWidth.
 void FitText(cairo_t* cr, const std::string& s, double x, double y, double size, double maxWidth, int align = 1,
-             bool bold = true, uint32_t color = Pal::White, double alpha = 1.0);
-void OutlinedText(cairo_t* cr, const std::string& s, double x, double y, double size, uint32_t fill,
-                  uint32_t outline, double outlineWidth);
+    bool bold = true, uint32_t color = Pal::White, double alpha = 1.0);
+void OutlinedText(cairo_t* cr, const std::string& s, double x, double y, double size, uint32_t fill, uint32_t outline,
+    double outlineWidth);
 
 // Background of a menu screen in the 1024 x 768 design space.
 void MenuBackdrop(cairo_t* cr, unsigned seed);
@@ -135,7 +148,10 @@ void Ball(cairo_t* cr, double cx, double cy, double r);
 void Racket(cairo_t* cr, double cx, double cy, double size, double angle, uint32_t rubber);
 // Deterministic pseudo-random numbers for ornaments.
 struct Lcg {
-    explicit Lcg(unsigned seed) : s(seed * 2654435761u + 12345u) {}
+    explicit Lcg(unsigned seed)
+        : s(seed * 2654435761u + 12345u)
+    {
+    }
     unsigned s;
     double Next()
     {

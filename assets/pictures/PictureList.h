@@ -20,8 +20,8 @@ struct PictureJob {
 using PictureList = std::vector<PictureJob>;
 
 // Adds a job; the format follows the extension (".jpg" JPEG, ".tga" TGA with alpha).
-void AddPicture(PictureList& list, const std::string& path, int width, int height,
-                std::function<void(PictureCanvas&)> draw);
+void AddPicture(
+    PictureList& list, const std::string& path, int width, int height, std::function<void(PictureCanvas&)> draw);
 
 constexpr const char* kInterfaceDir = "data/textures/interface/";
 constexpr const char* kGameDir = "data/textures/game/";

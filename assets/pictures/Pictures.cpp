@@ -11,8 +11,8 @@
 #include "assets/common/ImageRead.h"
 #include "assets/pictures/PictureList.h"
 
-void AddPicture(PictureList& list, const std::string& path, int width, int height,
-                std::function<void(PictureCanvas&)> draw)
+void AddPicture(
+    PictureList& list, const std::string& path, int width, int height, std::function<void(PictureCanvas&)> draw)
 {
     PictureFormat format = PictureFormat::Tga;
     if (path.size() > 4 && path.compare(path.size() - 4, 4, ".jpg") == 0)
@@ -42,17 +42,17 @@ static bool RenderJob(const PictureJob& job, const std::string& outRoot)
     PictureCanvas canvas(job.width, job.height);
     job.draw(canvas);
     if (cairo_status(canvas.cr) != CAIRO_STATUS_SUCCESS) {
-        std::fprintf(stderr, "drawing %s failed: %s\n", job.path.c_str(),
-                     cairo_status_to_string(cairo_status(canvas.cr)));
+        std::fprintf(
+            stderr, "drawing %s failed: %s\n", job.path.c_str(), cairo_status_to_string(cairo_status(canvas.cr)));
         return false;
     }
     std::vector<uint32_t> px = canvas.Pixels();
     const std::string path = JoinPath(outRoot, job.path);
     switch (job.format) {
     case PictureFormat::Jpeg:
-        for (uint32_t& p : px)  // JPEG has no alpha: flatten onto black.
-            p = 0xFF000000u | (((p >> 16 & 0xFF) * (p >> 24) / 255) << 16) |
-                (((p >> 8 & 0xFF) * (p >> 24) / 255) << 8) | ((p & 0xFF) * (p >> 24) / 255);
+        for (uint32_t& p : px) // JPEG has no alpha: flatten onto black.
+            p = 0xFF000000u | (((p >> 16 & 0xFF) * (p >> 24) / 255) << 16) | (((p >> 8 & 0xFF) * (p >> 24) / 255) << 8)
+                | ((p & 0xFF) * (p >> 24) / 255);
         return WriteJpegFile(path, px.data(), job.width, job.height, 92);
     case PictureFormat::Tga:
         return WriteTgaFile(path, px.data(), job.width, job.height, true);
@@ -63,8 +63,7 @@ static bool RenderJob(const PictureJob& job, const std::string& outRoot)
 }
 
 // Runs fn(i) for i in [0, n) on all cores; true when every call succeeded.
-template <class Fn>
-static bool ParallelFor(size_t n, Fn fn)
+template <class Fn> static bool ParallelFor(size_t n, Fn fn)
 {
     std::atomic<size_t> next{0};
     std::atomic<bool> ok{true};
@@ -132,12 +131,11 @@ bool WritePictureContactSheet(const std::string& outRoot, const std::string& png
             std::vector<uint32_t> pre(img.argb.size());
             for (size_t k = 0; k < pre.size(); ++k) {
                 uint32_t p = img.argb[k], a = p >> 24;
-                pre[k] = a << 24 | ((p >> 16 & 0xFF) * a / 255) << 16 | ((p >> 8 & 0xFF) * a / 255) << 8 |
-                         ((p & 0xFF) * a / 255);
+                pre[k] = a << 24 | ((p >> 16 & 0xFF) * a / 255) << 16 | ((p >> 8 & 0xFF) * a / 255) << 8
+                    | ((p & 0xFF) * a / 255);
             }
-            cairo_surface_t* s = cairo_image_surface_create_for_data(
-                reinterpret_cast<unsigned char*>(pre.data()), CAIRO_FORMAT_ARGB32, img.width, img.height,
-                img.width * 4);
+            cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pre.data()),
+                CAIRO_FORMAT_ARGB32, img.width, img.height, img.width * 4);
             double k = double(thumb) / std::max(img.width, img.height);
             double w = img.width * k, h = img.height * k;
             cairo_save(cr);
@@ -150,8 +148,8 @@ bool WritePictureContactSheet(const std::string& outRoot, const std::string& png
             cairo_surface_destroy(s);
         }
         std::string name = list[i].path.substr(list[i].path.find_last_of('/') + 1);
-        FitText(cr, name, x0 + cellW / 2.0, y0 + thumb + 12, 11, cellW - 6, 1, false,
-                img.width > 0 ? Pal::Ice : 0xFF5050);
+        FitText(
+            cr, name, x0 + cellW / 2.0, y0 + thumb + 12, 11, cellW - 6, 1, false, img.width > 0 ? Pal::Ice : 0xFF5050);
     }
     std::vector<uint32_t> px = sheet.Pixels();
     return WritePngFile(pngPath, px.data(), sheet.width, sheet.height) && ok;

@@ -7,29 +7,41 @@
 
 namespace {
 
-std::string If(const std::string& name) { return std::string(kInterfaceDir) + name; }
+std::string If(const std::string& name)
+{
+    return std::string(kInterfaceDir) + name;
+}
 
 void RadialFill(cairo_t* cr, double cx, double cy, double r, uint32_t inner, uint32_t outer)
 {
     cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, r * 0.05, cx, cy, r);
-    cairo_pattern_add_color_stop_rgb(p, 0, ((inner >> 16) & 255) / 255.0, ((inner >> 8) & 255) / 255.0,
-                                     (inner & 255) / 255.0);
-    cairo_pattern_add_color_stop_rgb(p, 1, ((outer >> 16) & 255) / 255.0, ((outer >> 8) & 255) / 255.0,
-                                     (outer & 255) / 255.0);
+    cairo_pattern_add_color_stop_rgb(
+        p, 0, ((inner >> 16) & 255) / 255.0, ((inner >> 8) & 255) / 255.0, (inner & 255) / 255.0);
+    cairo_pattern_add_color_stop_rgb(
+        p, 1, ((outer >> 16) & 255) / 255.0, ((outer >> 8) & 255) / 255.0, (outer & 255) / 255.0);
     cairo_set_source(cr, p);
     cairo_pattern_destroy(p);
 }
 
 enum Hair { Short, Long, Bun, Spiky, Bald, Curly, Ponytail, Mohawk };
-enum Extra { None = 0, Glasses = 1, Beard = 2, Headband = 4, Cap = 8, Earrings = 16, Moustache = 32, Whistle = 64,
-             Blazer = 128 };
+enum Extra {
+    None = 0,
+    Glasses = 1,
+    Beard = 2,
+    Headband = 4,
+    Cap = 8,
+    Earrings = 16,
+    Moustache = 32,
+    Whistle = 64,
+    Blazer = 128
+};
 
 struct Person {
     uint32_t skin, hair, shirt, trim, back;
     Hair hairStyle;
     int extras;
-    double smile;  // -1 stern .. 1 big grin
-    double headW;  // head width factor
+    double smile; // -1 stern .. 1 big grin
+    double headW; // head width factor
 };
 
 void DrawPerson(cairo_t* cr, const Person& p)
@@ -373,7 +385,7 @@ void Hall(cairo_t* cr, int world, int bonus)
     cairo_rectangle(cr, 0, 150, 256, 106);
     cairo_fill(cr);
     switch (world) {
-    case 1:  // training hall: light panels and wooden floor boards
+    case 1: // training hall: light panels and wooden floor boards
         for (int i = 0; i < 5; ++i) {
             RoundRectPath(cr, {14 + i * 50.0, 18, 50 + i * 50.0, 28}, 3);
             SetColor(cr, 0xE6F6FF, 0.9);
@@ -387,7 +399,7 @@ void Hall(cairo_t* cr, int world, int bonus)
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
         break;
-    case 2:  // old hall: stone wall, waterfalls, candles, storm sky
+    case 2: // old hall: stone wall, waterfalls, candles, storm sky
         VerticalGradient(cr, {0, 0, 256, 60}, 0x1A2436, 0x3A4A60);
         cairo_rectangle(cr, 0, 0, 256, 56);
         cairo_fill(cr);
@@ -426,7 +438,7 @@ void Hall(cairo_t* cr, int world, int bonus)
             cairo_fill(cr);
         }
         break;
-    case 3:  // arena: spotlights, stands
+    case 3: // arena: spotlights, stands
         for (int i = 0; i < 3; ++i) {
             double x = 50 + i * 78;
             cairo_move_to(cr, x - 6, 0);
@@ -444,7 +456,7 @@ void Hall(cairo_t* cr, int world, int bonus)
                 cairo_fill(cr);
             }
         break;
-    case 4:  // industrial hall: girders, hall screen, steam
+    case 4: // industrial hall: girders, hall screen, steam
         SetColor(cr, 0x000000, 0.35);
         for (int i = 0; i < 6; ++i) {
             cairo_move_to(cr, i * 52, 0);
@@ -523,26 +535,25 @@ void Hall(cairo_t* cr, int world, int bonus)
 
 struct Skin {
     uint32_t rubber;
-    int pattern;  // 0 plain, 1 rings, 2 rays, 3 diagonal bands, 4 stars
+    int pattern; // 0 plain, 1 rings, 2 rays, 3 diagonal bands, 4 stars
     uint32_t accent;
 };
 
-Skin PlayerSkin(int n)  // n = 0..12 (0 is a profile never edited)
+Skin PlayerSkin(int n) // n = 0..12 (0 is a profile never edited)
 {
-    static const Skin skins[13] = {
-        {0xC8201E, 0, 0xFFFFFF}, {0xC8201E, 1, Pal::Amber}, {0x1A1A1A, 1, 0xE8432A}, {0x1E6FC8, 2, Pal::White},
-        {0x1F8F4A, 3, Pal::Gold}, {0x7A2A9A, 4, Pal::Amber}, {0xE8701A, 2, 0x1A1A1A}, {0x101820, 4, 0x46C2E0},
-        {0xB8161E, 3, Pal::White}, {0x1A1A1A, 2, Pal::Gold}, {0x2AA0B8, 1, Pal::White}, {0xD4A017, 3, 0x1A1A1A},
-        {0x8A1A3A, 4, Pal::White}};
+    static const Skin skins[13] = {{0xC8201E, 0, 0xFFFFFF}, {0xC8201E, 1, Pal::Amber}, {0x1A1A1A, 1, 0xE8432A},
+        {0x1E6FC8, 2, Pal::White}, {0x1F8F4A, 3, Pal::Gold}, {0x7A2A9A, 4, Pal::Amber}, {0xE8701A, 2, 0x1A1A1A},
+        {0x101820, 4, 0x46C2E0}, {0xB8161E, 3, Pal::White}, {0x1A1A1A, 2, Pal::Gold}, {0x2AA0B8, 1, Pal::White},
+        {0xD4A017, 3, 0x1A1A1A}, {0x8A1A3A, 4, Pal::White}};
     return skins[n % 13];
 }
 
-Skin OpponentSkin(int n)  // n = 1..12
+Skin OpponentSkin(int n) // n = 1..12
 {
-    static const Skin skins[12] = {
-        {0x2AA0B8, 0, Pal::White}, {0xE85A8A, 1, Pal::White}, {0x1F8F4A, 2, Pal::Amber}, {0xD4A017, 3, 0x1A1A1A},
-        {0x34495E, 1, Pal::Silver}, {0xC8201E, 2, Pal::Amber}, {0x6A3D8F, 3, Pal::White}, {0x17A589, 4, Pal::White},
-        {0x2A3550, 2, Pal::Orange}, {0xA01810, 4, 0x1A1A1A}, {0x111111, 3, Pal::Gold}, {0xE0E0E0, 4, Pal::Gold}};
+    static const Skin skins[12]
+        = {{0x2AA0B8, 0, Pal::White}, {0xE85A8A, 1, Pal::White}, {0x1F8F4A, 2, Pal::Amber}, {0xD4A017, 3, 0x1A1A1A},
+            {0x34495E, 1, Pal::Silver}, {0xC8201E, 2, Pal::Amber}, {0x6A3D8F, 3, Pal::White}, {0x17A589, 4, Pal::White},
+            {0x2A3550, 2, Pal::Orange}, {0xA01810, 4, 0x1A1A1A}, {0x111111, 3, Pal::Gold}, {0xE0E0E0, 4, Pal::Gold}};
     return skins[(n - 1) % 12];
 }
 
@@ -660,7 +671,7 @@ void DrawRacketPreview(cairo_t* cr, const Skin& s)
     Ball(cr, 204, 58, 16);
 }
 
-}  // namespace
+} // namespace
 
 void AddPortraitPictures(PictureList& list)
 {
@@ -691,8 +702,8 @@ void AddPortraitPictures(PictureList& list)
         cairo_stroke(c.cr);
     };
     AddPicture(list, If("sudya001.jpg"), 128, 128, [referee, framed](PictureCanvas& c) { framed(c, referee); });
-    const Person trainer{kSkins[2], 0x5A3A22, 0x1E7FA8, Pal::Orange, 0x1E5E8E, Short, Cap | Whistle | Moustache, 0.8,
-                         1.02};
+    const Person trainer{
+        kSkins[2], 0x5A3A22, 0x1E7FA8, Pal::Orange, 0x1E5E8E, Short, Cap | Whistle | Moustache, 0.8, 1.02};
     AddPicture(list, If("trenr001.jpg"), 128, 128, [trainer, framed](PictureCanvas& c) { framed(c, trainer); });
     for (int k = 0; k < 13; ++k) {
         std::snprintf(name, sizeof name, "room/room%03d.jpg", k + 1);

@@ -6,7 +6,10 @@
 
 namespace {
 
-std::string If(const std::string& name) { return std::string(kInterfaceDir) + name; }
+std::string If(const std::string& name)
+{
+    return std::string(kInterfaceDir) + name;
+}
 
 // Maps the design rectangle d onto the whole canvas.
 void MapDesign(PictureCanvas& c, const Rect& d)
@@ -19,10 +22,10 @@ void MapDesign(PictureCanvas& c, const Rect& d)
 void Glow(cairo_t* cr, double cx, double cy, double r0, double r1, uint32_t color, double alpha)
 {
     cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, r0, cx, cy, r1);
-    cairo_pattern_add_color_stop_rgba(p, 0, ((color >> 16) & 255) / 255.0, ((color >> 8) & 255) / 255.0,
-                                      (color & 255) / 255.0, alpha);
-    cairo_pattern_add_color_stop_rgba(p, 1, ((color >> 16) & 255) / 255.0, ((color >> 8) & 255) / 255.0,
-                                      (color & 255) / 255.0, 0);
+    cairo_pattern_add_color_stop_rgba(
+        p, 0, ((color >> 16) & 255) / 255.0, ((color >> 8) & 255) / 255.0, (color & 255) / 255.0, alpha);
+    cairo_pattern_add_color_stop_rgba(
+        p, 1, ((color >> 16) & 255) / 255.0, ((color >> 8) & 255) / 255.0, (color & 255) / 255.0, 0);
     cairo_set_source(cr, p);
     CirclePath(cr, cx, cy, r1);
     cairo_fill(cr);
@@ -256,23 +259,11 @@ void DrawBigButton(PictureCanvas& c, int side, int state)
     cairo_fill(cr);
     // Gloss.
     if (state != 2) {
-        cairo_save(cr);
-        CapsulePath(cr, b.Inset(3));
-        cairo_clip(cr);
-        Rect g{b.l, b.t, b.r, b.cy()};
-        VerticalGradient(cr, g, Pal::White, Pal::White, 0.38, 0.06);
-        cairo_rectangle(cr, g.l, g.t, g.w(), g.h());
-        cairo_fill(cr);
-        cairo_restore(cr);
+        ClippedGradient(
+            cr, [&] { CapsulePath(cr, b.Inset(3)); }, Rect{b.l, b.t, b.r, b.cy()}, Pal::White, Pal::White, 0.38, 0.06);
     } else {
-        cairo_save(cr);
-        CapsulePath(cr, b);
-        cairo_clip(cr);
-        Rect g{b.l, b.t, b.r, b.t + 14};
-        VerticalGradient(cr, g, 0x000000, 0x000000, 0.35, 0.0);
-        cairo_rectangle(cr, g.l, g.t, g.w(), g.h());
-        cairo_fill(cr);
-        cairo_restore(cr);
+        ClippedGradient(
+            cr, [&] { CapsulePath(cr, b); }, Rect{b.l, b.t, b.r, b.t + 14}, 0x000000, 0x000000, 0.35, 0.0);
     }
     CapsulePath(cr, b);
     cairo_set_line_width(cr, 2);
@@ -312,14 +303,9 @@ void DrawButtonHalo(PictureCanvas& c, int kind)
     else
         VerticalGradient(cr, b, Pal::Orange, Pal::Ember, 0.95, 0.95);
     cairo_fill(cr);
-    cairo_save(cr);
-    CapsulePath(cr, b.Inset(2));
-    cairo_clip(cr);
-    Rect g{b.l, b.t, b.r, b.cy()};
-    VerticalGradient(cr, g, Pal::White, Pal::White, kind == 1 ? 0.35 : 0.2, 0.0);
-    cairo_rectangle(cr, g.l, g.t, g.w(), g.h());
-    cairo_fill(cr);
-    cairo_restore(cr);
+    ClippedGradient(
+        cr, [&] { CapsulePath(cr, b.Inset(2)); }, Rect{b.l, b.t, b.r, b.cy()}, Pal::White, Pal::White,
+        kind == 1 ? 0.35 : 0.2, 0.0);
     CapsulePath(cr, b);
     cairo_set_line_width(cr, 2);
     SetColor(cr, kind == 1 ? Pal::Amber : Pal::White, 0.9);
@@ -342,7 +328,7 @@ void DrawSelectorArrow(PictureCanvas& c)
 {
     c.UseDesignSpace(105, 210);
     cairo_t* cr = c.cr;
-    const double px = 52, py = 161;  // the pivot
+    const double px = 52, py = 161; // the pivot
     // Shaft and head pointing up.
     cairo_move_to(cr, px, 4);
     cairo_line_to(cr, px + 30, 52);
@@ -615,13 +601,9 @@ void DrawHudPlate(PictureCanvas& c, int side)
     RoundRectPath(cr, score, 16);
     VerticalGradient(cr, score, Pal::Orange, Pal::Ember, 0.95, 0.95);
     cairo_fill(cr);
-    cairo_save(cr);
-    RoundRectPath(cr, score, 16);
-    cairo_clip(cr);
-    VerticalGradient(cr, {score.l, score.t, score.r, score.cy()}, Pal::White, Pal::White, 0.3, 0.0);
-    cairo_rectangle(cr, score.l, score.t, score.w(), score.h() / 2);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    ClippedGradient(
+        cr, [&] { RoundRectPath(cr, score, 16); }, Rect{score.l, score.t, score.r, score.cy()}, Pal::White, Pal::White,
+        0.3, 0.0);
     Rect name = side == 1 ? Rect{64, 24, 256, 68} : Rect{118, 24, 310, 68};
     WellBox(cr, name, 10);
 }
@@ -741,7 +723,7 @@ void DrawSingleTile(PictureCanvas& c, int hover)
     cairo_stroke(cr);
 }
 
-}  // namespace
+} // namespace
 
 void AddWidgetPictures(PictureList& list)
 {
@@ -755,8 +737,8 @@ void AddWidgetPictures(PictureList& list)
         for (int s = 0; s < 3; ++s) {
             char name[32];
             std::snprintf(name, sizeof name, "but_%s%03d.tga", states[s], side);
-            AddPicture(list, If(name), 256, 128,
-                       [side, s](PictureCanvas& c) { DrawBigButton(c, side == 1 ? -1 : 1, s); });
+            AddPicture(
+                list, If(name), 256, 128, [side, s](PictureCanvas& c) { DrawBigButton(c, side == 1 ? -1 : 1, s); });
         }
     AddPicture(list, If("but_halo001.tga"), 256, 64, [](PictureCanvas& c) { DrawButtonHalo(c, 1); });
     AddPicture(list, If("but_halo002.tga"), 256, 64, [](PictureCanvas& c) { DrawButtonHalo(c, 2); });

@@ -22,7 +22,7 @@ BENCHMARK(BM_GenerateAllPictures)->Unit(benchmark::kMillisecond);
 static void BM_DrawOneBackground(benchmark::State& state)
 {
     const PictureList list = AllPictures();
-    const PictureJob& job = list.front();  // a 1024 x 768 menu background
+    const PictureJob& job = list.front(); // a 1024 x 768 menu background
     for (auto _ : state) {
         PictureCanvas canvas(job.width, job.height);
         job.draw(canvas);

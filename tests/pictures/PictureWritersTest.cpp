@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -44,7 +44,8 @@ std::vector<uint32_t> Pattern(int w, int h)
     std::vector<uint32_t> px(size_t(w) * h);
     const uint32_t alphas[3] = {0x00, 0x80, 0xFF};
     for (int i = 0; i < w * h; ++i)
-        px[i] = alphas[i % 3] << 24 | uint32_t(i * 37 % 256) << 16 | uint32_t(i * 91 % 256) << 8 | uint32_t(255 - i % 256);
+        px[i] = alphas[i % 3] << 24 | uint32_t(i * 37 % 256) << 16 | uint32_t(i * 91 % 256) << 8
+            | uint32_t(255 - i % 256);
     return px;
 }
 
@@ -76,7 +77,7 @@ TEST(PictureWriters, TgaAndGameTextureRoundTripKeepPixelsAndAlpha)
         ASSERT_TRUE(ReadWholeFile(tbn, bytes));
         ASSERT_GE(bytes.size(), 7u);
         EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 7),
-                  (std::vector<uint8_t>{0xEE, 0x0A, 0x00, 0x00, 'T', 'B', 'N'}));
+            (std::vector<uint8_t>{0xEE, 0x0A, 0x00, 0x00, 'T', 'B', 'N'}));
         ASSERT_TRUE(DecodeGameTexture(bytes, inner));
         EXPECT_EQ(inner, EncodeTga(px.data(), c.w, c.h, true));
         ASSERT_TRUE(ReadImageFile(tbn, img));
@@ -90,10 +91,10 @@ TEST(PictureWriters, GameTextureDecoderRefusesShortOrForeignFiles)
     EXPECT_FALSE(DecodeGameTexture({0xEE, 0x0A, 0x00, 0x00, 'T', 'B'}, out));
     EXPECT_FALSE(DecodeGameTexture({0xEE, 0x0A, 0x00, 0x00, 'T', 'B', 'X', 1}, out));
     EXPECT_FALSE(DecodeGameTexture({0xEF, 0x0A, 0x00, 0x00, 'T', 'B', 'N', 1}, out));
-    ASSERT_TRUE(DecodeGameTexture({0xEE, 0x0A, 0x00, 0x00, 'T', 'B', 'N'}, out));  // empty payload
+    ASSERT_TRUE(DecodeGameTexture({0xEE, 0x0A, 0x00, 0x00, 'T', 'B', 'N'}, out)); // empty payload
     EXPECT_TRUE(out.empty());
     DecodedImage img;
-    EXPECT_FALSE(DecodeImage(EncodeGameTexture({1, 2, 3}), img));  // wrapped garbage does not decode
+    EXPECT_FALSE(DecodeImage(EncodeGameTexture({1, 2, 3}), img)); // wrapped garbage does not decode
 }
 
 TEST(PictureWriters, PngIsExactAndJpegIsClose)
@@ -149,4 +150,4 @@ TEST(PictureGenerator, SameBytesOnEveryRunAndEveryPictureWritten)
     EXPECT_GT(sheet.width, 1000);
 }
 
-}  // namespace
+} // namespace

@@ -40,7 +40,10 @@ bool EndsWith(const std::string& s, const std::string& tail)
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-bool PowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
+bool PowerOfTwo(int v)
+{
+    return v > 0 && (v & (v - 1)) == 0;
+}
 
 class PicturesData : public ::testing::Test {
 protected:
@@ -67,8 +70,8 @@ TEST_F(PicturesData, EveryNamedPictureExistsAndDecodes)
         }
         const std::string low = Lower(name);
         if (low.find("data\\textures\\game\\") == 0 && (!PowerOfTwo(img.width) || !PowerOfTwo(img.height)))
-            faults.push_back(name + ": 3D texture not a power of two: " + std::to_string(img.width) + "x" +
-                             std::to_string(img.height));
+            faults.push_back(name + ": 3D texture not a power of two: " + std::to_string(img.width) + "x"
+                + std::to_string(img.height));
         if (EndsWith(low, ".tga")) {
             bool seeThrough = false;
             for (uint32_t p : img.argb)
@@ -87,7 +90,7 @@ TEST_F(PicturesData, EveryNamedPictureExistsAndDecodes)
 TEST_F(PicturesData, FullScreenBackgroundsHaveScreenShape)
 {
     const char* backgrounds[] = {"start_game001.jpg", "new_game001.jpg", "select_game001.JPG", "options001.JPG",
-                                 "championship001.jpg", "fon001.jpg", "f1_main001.jpg", "stat001.jpg"};
+        "championship001.jpg", "fon001.jpg", "f1_main001.jpg", "stat001.jpg"};
     for (const char* b : backgrounds) {
         DecodedImage img;
         ASSERT_TRUE(ReadImageFile(ResolvePath(std::string("data\\textures\\interface\\") + b), img)) << b;
@@ -106,4 +109,4 @@ TEST_F(PicturesData, ReplaySignUsesTheGameTextureFormat)
     EXPECT_EQ(img.width, 128);
 }
 
-}  // namespace
+} // namespace
