@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
 #include <unistd.h>
@@ -50,6 +51,16 @@ const std::string& TempDir() {
   static const std::string dir = [] {
     char tmpl[] = "/tmp/sound-test-XXXXXX";
     if (!::mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
+    // Removed when the test ends (kept when SOUND_TEST_KEEP is set, to listen to out.wav).
+    // (A plain copy of the name: the handler runs after the strings are destroyed.)
+    static char name[sizeof tmpl];
+    std::memcpy(name, tmpl, sizeof tmpl);
+    if (!std::getenv("SOUND_TEST_KEEP")) {
+      std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(name, ec);
+      });
+    }
     return std::string(tmpl);
   }();
   return dir;
