@@ -182,7 +182,7 @@ struct D3DXIMAGE_INFO {
   D3DXIMAGE_FILEFORMAT ImageFileFormat;
 };
 
-// Reads the size and format of an image file in memory without decoding its pixels.
+// Reads the size and format of an image file in memory (a damaged file fails).
 HRESULT D3DXGetImageInfoFromFileInMemory(const void* pSrcData, UINT SrcDataSize, D3DXIMAGE_INFO* pSrcInfo);
 
 // A texture from a JPEG, PNG, TGA or BMP file in memory: the file's size rounded up to powers

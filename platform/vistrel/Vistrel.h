@@ -25,10 +25,11 @@ struct Vistrel {
   // Releases the device and the object.
   virtual ULONG Release() = 0;
   // Creates the device on deviceWindow in the record's mode (Width, Height, RefreshRate,
-  // Format). fullScreen 1 asks for a full-screen device (0 windowed); rendererParam is kept
-  // for the caller and has no effect; vsync non-zero waits for the display refresh in Present.
-  // A mode of 0 x 0 takes the desktop size. Negative on failure (no window, no GL context,
-  // a mode the display does not offer).
+  // Format): the picture is drawn at that size and scaled to the window, so any size up to
+  // 8192 works; 0 x 0 takes the window's size. fullScreen 1 asks for a full-screen device (it
+  // is lost when its window is minimised or loses the focus), 0 for a windowed one;
+  // rendererParam has no effect; vsync non-zero waits for the display refresh in Present.
+  // Negative on failure (no window, no GL context, a nonsensical size).
   virtual HRESULT Init(HWND focusWindow, HWND deviceWindow, int fullScreen, int rendererParam,
                        Settings* settings, int vsync) = 0;
   // The device (null before Init succeeded). The caller does not release it.
