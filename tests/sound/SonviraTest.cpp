@@ -215,21 +215,24 @@ TEST_F(Sonvira, ASoundToTheLeftIsLouderOnTheLeft) {
   ASSERT_NE(s, nullptr);
   const float origin[3] = {0, 0, 0}, front[3] = {0, 0, 1}, top[3] = {0, 1, 0};
   ASSERT_EQ(Sonvira_SetEarsPosition(origin, front, top), S_OK);
-  struct { float x; bool leftLouder; } sides[] = {{-3, true}, {3, false}};
-  for (auto side : sides) {
-    const float where[3] = {side.x, 0, 1};
-    Sonvira_SetPosition(s, where);
-    Sonvira_Commit();
-    Sonvira_Play(s, SONVIRA_PLAY);
-    Sleep(0.15);
-    Levels l = Measure(CaptureFor(0.3));
-    Sonvira_Play(s, SONVIRA_STOP);
-    if (side.leftLouder) {
-      EXPECT_GT(l.left, l.right + 6) << "left " << l.left << " right " << l.right;
-    } else {
-      EXPECT_GT(l.right, l.left + 6) << "left " << l.left << " right " << l.right;
-    }
-  }
+  auto balance = [] {  // left minus right, dB
+    Sleep(0.1);
+    Levels l = Measure(CaptureFor(0.25));
+    return l.left - l.right;
+  };
+  const float left[3] = {-3, 0, 1}, right[3] = {3, 0, 1};
+  Sonvira_SetLooped(s, TRUE);
+  Sonvira_SetPosition(s, left);
+  Sonvira_Commit();
+  Sonvira_Play(s, SONVIRA_PLAY);
+  EXPECT_GT(balance(), 6) << "left";
+  Sonvira_SetPosition(s, right);  // deferred: nothing moves before the commit
+  EXPECT_GT(balance(), 6) << "still left";
+  Sonvira_Commit();
+  EXPECT_LT(balance(), -6) << "right";
+  Sonvira_Enable3D(s, FALSE);  // 3D processing off while playing: in the middle
+  EXPECT_NEAR(balance(), 0, 0.5) << "3D off";
+  Sonvira_Play(s, SONVIRA_STOP);
 }
 
 TEST_F(Sonvira, OutputFollowsTheVolumeAndStops) {
