@@ -11,10 +11,9 @@
 #include "platform/vistrel/Vistrel.h"
 #include "screens/InterfaceManager.h"
 #include "tests/app/ShellTestSupport.h"
+#include "tests/app/XScreen.h"
 
 #include <SDL.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -57,16 +56,7 @@ void LinkInterfacePictures(const std::string& startDir) {
   closedir(d);
 }
 
-// The colour of a screen pixel as the X server shows it.
-unsigned long ScreenPixel(int x, int y) {
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) return 0xDEADBEEF;
-  XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
-  unsigned long pixel = image ? XGetPixel(image, 0, 0) & 0xFFFFFF : 0xDEADBEEF;
-  if (image) XDestroyImage(image);
-  XCloseDisplay(display);
-  return pixel;
-}
+unsigned long ScreenPixel(int x, int y) { return ScreenPixelOf(nullptr, x, y); }
 
 void PushKey(SDL_Scancode sc, bool down) {
   SDL_Event e;
@@ -113,8 +103,10 @@ TEST(FrameLoop, StartUpMenusDeviceRecoveryAndQuit) {
   ASSERT_EQ(InitApplication(), S_OK) << ReadLog();
   EXPECT_EQ(GameState, GAME_STATE_ZASTAVKA);
   EXPECT_EQ(ReadFileBytes(dir.File("config.bin")).size(), 676u);
-  EXPECT_EQ(ScreenWidth, w);
-  EXPECT_FLOAT_EQ(ScaleX, w / 1024.0f);
+  EXPECT_EQ(ScreenWidth, 800);  // the default display mode, drawn scaled to the window
+  EXPECT_EQ(ScreenHeight, 600);
+  EXPECT_FLOAT_EQ(ScaleX, 800 / 1024.0f);
+  EXPECT_FLOAT_EQ(ScaleY, 600 / 768.0f);
   ASSERT_TRUE(Renderer && Keyboard && Mouse && CursorHint && MScreenZastavka && MMsgBox && MYesNo && MInputBox &&
               MSelectPoint && MHelpMenu && PlayerProfil);
   EXPECT_EQ(ZastavkaDiscus, nullptr);

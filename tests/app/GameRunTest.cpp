@@ -1,9 +1,8 @@
 // The program itself, started in a start directory of its own on a private X server: the logo
 // reaches the screen, a second start in the same folder raises the first and exits with 0,
 // the menus come up, and a termination request ends it cleanly.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -17,6 +16,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "tests/app/XScreen.h"
 
 namespace {
 
@@ -87,15 +88,7 @@ class PrivateDisplay {
   std::string name_;
 };
 
-unsigned long Pixel(const std::string& display, int x, int y) {
-  Display* d = XOpenDisplay(display.c_str());
-  if (!d) return 0xDEADBEEF;
-  XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap);
-  unsigned long p = image ? XGetPixel(image, 0, 0) & 0xFFFFFF : 0xDEADBEEF;
-  if (image) XDestroyImage(image);
-  XCloseDisplay(d);
-  return p;
-}
+unsigned long Pixel(const std::string& display, int x, int y) { return ScreenPixelOf(display.c_str(), x, y); }
 
 pid_t StartGame(const std::string& exe, const std::string& dir, const std::string& display) {
   pid_t pid = fork();
