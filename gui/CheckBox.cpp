@@ -38,11 +38,7 @@ bool CheckBox::Create(const CheckBoxProperty& p) {
 
   TakeCallbacks(p, EVENT_ON_DRAW);
   if (p.hasBox) {
-    // The box takes the picture part of the description, without the check box's callbacks.
-    PictureProperty bp = p;
-    bp.OnCreate = nullptr;
-    bp.OnDraw = nullptr;
-    bp.OnMouseOver = bp.OnPress = bp.OnHold = bp.OnClick = bp.OnDoubleClick = nullptr;
+    PictureProperty bp = p.PicturePart();
     box = new Picture();
     if (!box->Create(bp)) return false;
   }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "gui/ControlColor.h"
 #include "gui/Hint.h"
 #include "gui/KeyboardLayout.h"
 
@@ -111,10 +112,7 @@ bool EditBox::Create(const EditBoxProperty& p) {
   TakeCallbacks(p, EVENT_ON_DRAW);
 
   if (p.hasBackground) {
-    PictureProperty bp = p;
-    bp.OnCreate = nullptr;
-    bp.OnDraw = nullptr;
-    bp.OnMouseOver = bp.OnPress = bp.OnHold = bp.OnClick = bp.OnDoubleClick = nullptr;
+    PictureProperty bp = p.PicturePart();
     background_ = new Picture();
     if (!background_->Create(bp)) return false;
   }
@@ -384,9 +382,8 @@ void EditBox::SetRect(const FloatRect& r) {
 
 void EditBox::SetAlpha(float alpha) {
   if (background_) background_->SetAlpha(alpha);
-  DWORD a = static_cast<DWORD>(static_cast<int>(alpha * 255.0f)) << 24;
-  focusedColor_ = (focusedColor_ & 0x00FFFFFF) | a;
-  normalColor_ = (normalColor_ & 0x00FFFFFF) | a;
+  focusedColor_ = WithAlpha(focusedColor_, alpha);
+  normalColor_ = WithAlpha(normalColor_, alpha);
 }
 
 void EditBox::Clear() {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "gui/ScreenSize.h"
+
 namespace {
 
 void RecordTextStates(IDirect3DDevice8* d) {
@@ -84,16 +86,11 @@ bool Font::Create(IDirect3DDevice8* device, const char* face, int size, int bold
     return false;
   }
 
-  IDirect3DSurface8* ds = nullptr;
-  if (FAILED(device->GetDepthStencilSurface(&ds)) || !ds) {
+  int w = 0, h = 0;
+  if (!DepthStencilSize(device, &w, &h)) {
     Release();
     return false;
   }
-  D3DSURFACE_DESC desc;
-  std::memset(&desc, 0, sizeof(desc));
-  ds->GetDesc(&desc);
-  ds->Release();
-  int w = static_cast<int>(desc.Width), h = static_cast<int>(desc.Height);
   D3DXMatrixOrthoLH(&projection_, static_cast<float>(w), static_cast<float>(h), 0.0f, 1.0f);
   D3DXMatrixIdentity(&view_);
   D3DXMatrixIdentity(&base_);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "gui/ControlColor.h"
+
 Grid::Grid() : pictures_(new Picture*[kColumns * kRows]()), texts_(new String260[kColumns * kRows]) {
   table_.Set(100, 100, 200, 200);
   rect.Assign(table_);
@@ -183,10 +185,9 @@ void Grid::SetAlpha(float alpha) {
   alpha_ = alpha;
   if (background_) background_->SetAlpha(alpha);
   if (scrollBar) scrollBar->SetAlpha(alpha);
-  DWORD a = static_cast<DWORD>(static_cast<int>(alpha * 255.0f)) << 24;
   for (int c = 0; c < kColumns; ++c) {
-    bodyColors_[c] = (bodyColors_[c] & 0x00FFFFFF) | a;
-    headerColors_[c] = (headerColors_[c] & 0x00FFFFFF) | a;
+    bodyColors_[c] = WithAlpha(bodyColors_[c], alpha);
+    headerColors_[c] = WithAlpha(headerColors_[c], alpha);
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "gui/ScreenSize.h"
+
 void Hint::DeleteParts() {
   delete pointer;
   delete panel;
@@ -51,15 +53,7 @@ bool Hint::Create(const HintProperty& p) {
   pointerRect_.Assign(p.pointerRect);
   text_.Assign("");
   fontSize_ = p.size;
-  IDirect3DSurface8* ds = nullptr;
-  if (SUCCEEDED(p.device->GetDepthStencilSurface(&ds)) && ds) {
-    D3DSURFACE_DESC desc;
-    std::memset(&desc, 0, sizeof(desc));
-    ds->GetDesc(&desc);
-    ds->Release();
-    screenW_ = static_cast<int>(desc.Width);
-    screenH_ = static_cast<int>(desc.Height);
-  }
+  DepthStencilSize(p.device, &screenW_, &screenH_);
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "gui/Label.h"
 
+#include "gui/ControlColor.h"
+
 bool Label::Create(const LabelProperty& p) {
   if (!p.device) return false;
   Release();
@@ -39,10 +41,9 @@ void Label::SetPosition(float x, float y) { rect.Set(x, y, x + rect.width, y + r
 void Label::SetRect(const FloatRect& r) { rect.Assign(r); }
 
 void Label::SetAlpha(float alpha) {
-  DWORD a = static_cast<DWORD>(static_cast<int>(alpha * 255.0f)) << 24;
-  enabledColor = (enabledColor & 0x00FFFFFF) | a;
-  disabledColor = (disabledColor & 0x00FFFFFF) | a;
-  selectedColor = (selectedColor & 0x00FFFFFF) | a;
+  enabledColor = WithAlpha(enabledColor, alpha);
+  disabledColor = WithAlpha(disabledColor, alpha);
+  selectedColor = WithAlpha(selectedColor, alpha);
 }
 
 void Label::Release() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "gui/ControlColor.h"
 #include "gui/Hint.h"
 
 ListBox::ListBox()
@@ -68,10 +69,7 @@ bool ListBox::Create(const ListBoxProperty& p) {
   visibleRows_ = rowHeight_ > 0 ? static_cast<int>(textArea_.height / rowHeight_) : 0;
 
   if (p.hasBackground) {
-    PictureProperty bp = p;
-    bp.OnCreate = nullptr;
-    bp.OnDraw = nullptr;
-    bp.OnMouseOver = bp.OnPress = bp.OnHold = bp.OnClick = bp.OnDoubleClick = nullptr;
+    PictureProperty bp = p.PicturePart();
     background_ = new Picture();
     if (!background_->Create(bp)) return false;
   }
@@ -351,9 +349,8 @@ void ListBox::SetAlpha(float alpha) {
     if (pool1_[i]) pool1_[i]->SetAlpha(alpha);
     if (pool2_[i]) pool2_[i]->SetAlpha(alpha);
   }
-  DWORD a = static_cast<DWORD>(static_cast<int>(alpha * 255.0f)) << 24;
-  textColor_ = (textColor_ & 0x00FFFFFF) | a;
-  markedColor_ = (markedColor_ & 0x00FFFFFF) | a;
+  textColor_ = WithAlpha(textColor_, alpha);
+  markedColor_ = WithAlpha(markedColor_, alpha);
 }
 
 void ListBox::Release() {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "gui/ScreenSize.h"
+
 Picture::Picture() {
   D3DXMatrixIdentity(&placement_);
   D3DXMatrixIdentity(&projection_);
@@ -9,19 +11,6 @@ Picture::Picture() {
   D3DXMatrixIdentity(&rotation_);
   D3DXMatrixIdentity(&world_);
   std::memset(&material_, 0, sizeof(material_));
-}
-
-bool Picture::ScreenSize(int* w, int* h) const {
-  if (!device_) return false;
-  IDirect3DSurface8* ds = nullptr;
-  if (FAILED(device_->GetDepthStencilSurface(&ds)) || !ds) return false;
-  D3DSURFACE_DESC desc;
-  std::memset(&desc, 0, sizeof(desc));
-  ds->GetDesc(&desc);
-  ds->Release();
-  *w = static_cast<int>(desc.Width);
-  *h = static_cast<int>(desc.Height);
-  return true;
 }
 
 bool Picture::Create(const PictureProperty& p) {
@@ -45,7 +34,7 @@ bool Picture::Create(const PictureProperty& p) {
   D3DXMatrixIdentity(&rotation_);
   D3DXMatrixIdentity(&world_);
   int w = 0, h = 0;
-  if (!ScreenSize(&w, &h)) {
+  if (!DepthStencilSize(device_, &w, &h)) {
     Release();
     return false;
   }
@@ -212,7 +201,7 @@ void Picture::ApplyTexture(IDirect3DTexture8* texture) { texture_.Apply(texture)
 
 void Picture::SetPivot(float x, float y, float z) {
   int w = 0, h = 0;
-  if (!ScreenSize(&w, &h)) return;
+  if (!DepthStencilSize(device_, &w, &h)) return;
   placement_._41 = static_cast<float>(-(w / 2)) + x;
   placement_._42 = static_cast<float>(h / 2) - y;
   pivotX_ = x;

@@ -45,7 +45,6 @@ class Picture : public Control {
  private:
   void UpdateVertices();
   void Rotate(const D3DXMATRIX& turn);
-  bool ScreenSize(int* w, int* h) const;
 
   IDirect3DDevice8* device_ = nullptr;
   D3DXMATRIX placement_;

@@ -17,4 +17,14 @@ class PictureProperty : public ControlProperty {
   String260 textureFile;   // looked up through the model loader's search paths
   IDirect3DDevice8* device = nullptr;
   int alphaTexture = 0;    // 1: blend by the texture's alpha channel
+
+  // The picture part of a larger description (a background, a box, a track), without the
+  // callbacks, which belong to the control that owns the picture.
+  PictureProperty PicturePart() const {
+    PictureProperty p = *this;
+    p.OnCreate = nullptr;
+    p.OnDraw = nullptr;
+    p.OnMouseOver = p.OnPress = p.OnHold = p.OnClick = p.OnDoubleClick = nullptr;
+    return p;
+  }
 };

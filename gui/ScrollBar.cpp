@@ -37,10 +37,7 @@ bool ScrollBar::Create(const ScrollBarProperty& p) {
   TakeCallbacks(p, EVENT_ON_CREATE);
 
   if (p.hasTrack) {
-    PictureProperty bp = p;
-    bp.OnCreate = nullptr;
-    bp.OnDraw = nullptr;
-    bp.OnMouseOver = bp.OnPress = bp.OnHold = bp.OnClick = bp.OnDoubleClick = nullptr;
+    PictureProperty bp = p.PicturePart();
     track = new Picture();
     if (!track->Create(bp)) return false;
   }
