@@ -235,6 +235,8 @@ void DrawPasswordBox(PictureCanvas& c)
 }
 
 // Big corner buttons: side -1 back (left), +1 forward (right); state 0 normal, 1 hover, 2 pressed.
+// The caption is drawn by the game in light or amber text, so the face stays dark where the
+// caption sits and carries its colour in the rim and the chevron disc.
 void DrawBigButton(PictureCanvas& c, int side, int state)
 {
     c.UseDesignSpace(190, 120);
@@ -242,73 +244,83 @@ void DrawBigButton(PictureCanvas& c, int side, int state)
     Rect b{14, 28, 176, 92};
     if (state == 2)
         b = {b.l + 2, b.t + 3, b.r - 2, b.b + 1};
-    const uint32_t base = side > 0 ? Pal::Orange : 0x1E7FA8;
-    const uint32_t dark = side > 0 ? Pal::Ember : 0x0D3F63;
+    const uint32_t accent = side > 0 ? Pal::Orange : 0x2A9AC8;
+    const uint32_t light = side > 0 ? Pal::Amber : Pal::Edge;
     if (state == 1)
-        for (int i = 0; i < 3; ++i) {
-            Rect g{b.l - 6 - 3 * i, b.t - 6 - 3 * i, b.r + 6 + 3 * i, b.b + 6 + 3 * i};
-            CapsulePath(cr, g);
-            SetColor(cr, side > 0 ? Pal::Amber : Pal::Edge, 0.16 - 0.04 * i);
+        for (int i = 0; i < 4; ++i) {
+            CapsulePath(cr, b.Inset(-5 - 3 * i));
+            SetColor(cr, light, 0.16 - 0.035 * i);
             cairo_fill(cr);
         }
     SoftShadow(cr, b, b.h() / 2, state == 2 ? 4 : 9, 0.6, state == 2 ? 1 : 5);
+    // Rim.
     CapsulePath(cr, b);
-    uint32_t top = state == 1 ? Mix(base, 0xFFFFFF, 0.25) : state == 2 ? Mix(base, 0x000000, 0.15) : base;
-    uint32_t bottom = state == 2 ? Mix(dark, 0x000000, 0.25) : dark;
-    VerticalGradient(cr, b, top, bottom);
+    VerticalGradient(cr, b, Mix(light, 0xFFFFFF, state == 1 ? 0.35 : 0.1), Mix(accent, 0x000000, 0.35));
     cairo_fill(cr);
-    // Gloss.
-    if (state != 2) {
+    // Dark body.
+    Rect body = b.Inset(4);
+    CapsulePath(cr, body);
+    if (state == 2)
+        VerticalGradient(cr, body, 0x07152C, 0x163A63);
+    else
+        VerticalGradient(cr, body, state == 1 ? 0x275F92 : 0x1C4A78, state == 1 ? 0x0F2B4D : 0x0A1F3C);
+    cairo_fill(cr);
+    if (state != 2)
         ClippedGradient(
-            cr, [&] { CapsulePath(cr, b.Inset(3)); }, Rect{b.l, b.t, b.r, b.cy()}, Pal::White, Pal::White, 0.38, 0.06);
-    } else {
+            cr, [&] { CapsulePath(cr, body.Inset(1)); }, Rect{body.l, body.t, body.r, body.cy()}, Pal::White,
+            Pal::White, state == 1 ? 0.24 : 0.16, 0.02);
+    else
         ClippedGradient(
-            cr, [&] { CapsulePath(cr, b); }, Rect{b.l, b.t, b.r, b.t + 14}, 0x000000, 0x000000, 0.35, 0.0);
-    }
-    CapsulePath(cr, b);
-    cairo_set_line_width(cr, 2);
-    SetColor(cr, Pal::White, state == 1 ? 0.9 : 0.55);
-    cairo_stroke(cr);
-    // Chevron at the outer end.
-    double cx = side > 0 ? b.r - 22 : b.l + 22, cy = b.cy();
+            cr, [&] { CapsulePath(cr, body); }, Rect{body.l, body.t, body.r, body.t + 14}, 0x000000, 0x000000, 0.45,
+            0.0);
+    // Chevron disc at the outer end.
+    const double r = body.h() / 2 - 5;
+    const double cx = side > 0 ? body.r - r - 5 : body.l + r + 5, cy = body.cy();
+    CirclePath(cr, cx, cy, r);
+    VerticalGradient(cr, {cx - r, cy - r, cx + r, cy + r}, Mix(light, 0xFFFFFF, state == 1 ? 0.3 : 0.0),
+        Mix(accent, 0x000000, state == 2 ? 0.4 : 0.2));
+    cairo_fill(cr);
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, side, 1);
-    cairo_set_line_width(cr, 5);
+    cairo_set_line_width(cr, 4.5);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_move_to(cr, -5, -10);
+    cairo_move_to(cr, -4, -9);
     cairo_line_to(cr, 5, 0);
-    cairo_line_to(cr, -5, 10);
-    SetColor(cr, Pal::White, 0.9);
+    cairo_line_to(cr, -4, 9);
+    SetColor(cr, Pal::White, 0.95);
     cairo_stroke(cr);
     cairo_restore(cr);
 }
 
-// Halo behind a face-less button: 1 hover (soft glow ring), 2 pressed (warm fill).
+// Halo of a face-less button, drawn over its slot: 1 hover, 2 pressed. The caption (light, or
+// amber while selected) sits on it, so the middle stays dark and the light is in the rim.
 void DrawButtonHalo(PictureCanvas& c, int kind)
 {
     c.UseDesignSpace(256, 64);
     cairo_t* cr = c.cr;
-    Rect b{8, 8, 248, 56};
-    for (int i = 0; i < 6; ++i) {
-        Rect g{b.l - i, b.t - i, b.r + i, b.b + i};
-        CapsulePath(cr, g.Inset(-1));
-        SetColor(cr, Pal::Amber, 0.07);
+    Rect b{9, 9, 247, 55};
+    for (int i = 0; i < 7; ++i) {
+        CapsulePath(cr, b.Inset(-1 - i));
+        SetColor(cr, Pal::Amber, kind == 1 ? 0.05 : 0.07);
         cairo_fill(cr);
     }
     CapsulePath(cr, b);
     if (kind == 1)
-        VerticalGradient(cr, b, 0xFFD27A, Pal::Orange, 0.78, 0.62);
+        VerticalGradient(cr, b, 0x2A6A9E, 0x0F2B4D, 0.92, 0.92);
     else
-        VerticalGradient(cr, b, Pal::Orange, Pal::Ember, 0.95, 0.95);
+        VerticalGradient(cr, b, 0x07152C, 0x1A4774, 0.95, 0.95);
     cairo_fill(cr);
-    ClippedGradient(
-        cr, [&] { CapsulePath(cr, b.Inset(2)); }, Rect{b.l, b.t, b.r, b.cy()}, Pal::White, Pal::White,
-        kind == 1 ? 0.35 : 0.2, 0.0);
+    if (kind == 1)
+        ClippedGradient(
+            cr, [&] { CapsulePath(cr, b.Inset(2)); }, Rect{b.l, b.t, b.r, b.cy()}, Pal::White, Pal::White, 0.2, 0.0);
+    else
+        ClippedGradient(
+            cr, [&] { CapsulePath(cr, b); }, Rect{b.l, b.t, b.r, b.t + 12}, 0x000000, 0x000000, 0.45, 0.0);
     CapsulePath(cr, b);
-    cairo_set_line_width(cr, 2);
-    SetColor(cr, kind == 1 ? Pal::Amber : Pal::White, 0.9);
+    cairo_set_line_width(cr, kind == 1 ? 2.5 : 3.5);
+    SetColor(cr, kind == 1 ? Pal::Amber : Pal::Orange, 1.0);
     cairo_stroke(cr);
 }
 
@@ -436,8 +448,8 @@ void DrawListHighlight(PictureCanvas& c)
     Rect b{3, 8, 253, 56};
     RoundRectPath(cr, b, 12);
     cairo_pattern_t* p = cairo_pattern_create_linear(b.l, 0, b.r, 0);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1.0, 0.54, 0.12, 0.75);
-    cairo_pattern_add_color_stop_rgba(p, 1, 1.0, 0.54, 0.12, 0.25);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1.0, 0.54, 0.12, 0.5);
+    cairo_pattern_add_color_stop_rgba(p, 1, 1.0, 0.54, 0.12, 0.12);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
@@ -599,7 +611,11 @@ void DrawHudPlate(PictureCanvas& c, int side)
     cairo_stroke(cr);
     Rect score = side == 1 ? Rect{284, 18, 362, 74} : Rect{8, 18, 86, 74};
     RoundRectPath(cr, score, 16);
-    VerticalGradient(cr, score, Pal::Orange, Pal::Ember, 0.95, 0.95);
+    VerticalGradient(cr, score, Pal::Amber, Pal::Ember, 0.95, 0.95);
+    cairo_fill(cr);
+    score = score.Inset(3);
+    RoundRectPath(cr, score, 13);
+    VerticalGradient(cr, score, 0x07152C, 0x163A63, 0.97, 0.97);
     cairo_fill(cr);
     ClippedGradient(
         cr, [&] { RoundRectPath(cr, score, 16); }, Rect{score.l, score.t, score.r, score.cy()}, Pal::White, Pal::White,
