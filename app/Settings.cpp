@@ -28,25 +28,31 @@ void LogInfo(const char* text, const std::string& path) {
 
 }  // namespace
 
+// The option, sound and match fields that both a new record and the defaults of a first
+// start hold.
+static void SetSharedDefaults(Settings& s) {
+  for (int i = 0; i < 5; ++i) s.BonusCheck[i] = 1;
+  s.BonusCheck[5] = 0;
+  s.GameSound = 1;
+  s.OtherSound = 1;
+  s.GameSoundVolume = 0;
+  s.OtherSoundVolume = 0;
+  s.Illumination = 0;
+  s.Player1Picture = 1;
+  s.Player1Raketka = 1;
+  s.Player1Rang = 1;
+  s.GameSelection = 1;
+  s.NetScenerySigns[0] = s.NetScenerySigns[1] = s.NetScenerySigns[2] = 1;
+  s.NetFirstServer = 1;
+  s.NetSets = 3;
+  s.NetPoints = 21;
+  s.OpponentNumber = 1;
+  s.Opponent2Number = 2;
+}
+
 Settings::Settings() {
-  std::memset(this, 0, sizeof *this);
-  BonusCheck[0] = BonusCheck[1] = BonusCheck[2] = BonusCheck[3] = BonusCheck[4] = 1;
-  BonusCheck[5] = 0;
-  GameSound = 1;
-  OtherSound = 1;
-  GameSoundVolume = 0;
-  OtherSoundVolume = 0;
-  Illumination = 0;
-  Player1Picture = 1;
-  Player1Raketka = 1;
-  Player1Rang = 1;
-  GameSelection = 1;
-  NetScenerySigns[0] = NetScenerySigns[1] = NetScenerySigns[2] = 1;
-  NetFirstServer = 1;
-  NetSets = 3;
-  NetPoints = 21;
-  OpponentNumber = 1;
-  Opponent2Number = 2;
+  std::memset(static_cast<void*>(this), 0, sizeof *this);
+  SetSharedDefaults(*this);
   PartnerNumber = 3;
   TrainingExercise = 1;
 }
@@ -58,23 +64,7 @@ void Settings::SetDefaults() {
   Format = 22;
   RendererParam = 0;
   Reserved = 5000;
-  for (int i = 0; i < 5; ++i) BonusCheck[i] = 1;
-  BonusCheck[5] = 0;
-  GameSound = 1;
-  OtherSound = 1;
-  GameSoundVolume = 0;
-  OtherSoundVolume = 0;
-  Illumination = 0;
-  Player1Picture = 1;
-  Player1Raketka = 1;
-  Player1Rang = 1;
-  GameSelection = 1;
-  NetScenerySigns[0] = NetScenerySigns[1] = NetScenerySigns[2] = 1;
-  NetFirstServer = 1;
-  NetSets = 3;
-  NetPoints = 21;
-  OpponentNumber = 1;
-  Opponent2Number = 2;
+  SetSharedDefaults(*this);
 }
 
 bool Settings::IsValid() const {
