@@ -107,6 +107,37 @@ TEST(ScrollBarTest, DraggingKeepsTheGrabbedPointUnderThePointerAndTheWheelSteps)
   EXPECT_FLOAT_EQ(bar.value, v + 12);
 }
 
+TEST(ScrollBarTest, ArrowsStepOnAPressAndWhileTheButtonRepeats) {
+  REQUIRE_DEVICE();
+  ScrollBarProperty p = Bar(device, 0, 200, 100, 1);  // step 1
+  p.hasDecrement = p.hasIncrement = 1;
+  p.decrement.rect = Rect(-20, 0, 0, 20);  // left of the bar
+  p.increment.rect = Rect(200, 0, 220, 20);
+  p.increment.hasHint = 1;
+  p.increment.HintText = "More";
+  ScrollBar bar;
+  ASSERT_TRUE(bar.Create(p));
+  struct Case {
+    MouseFrame mouse;
+    float value;
+  } cases[] = {
+      {MouseFrame::At(310, 110).Press(), 101},  {MouseFrame::At(310, 110).Hold(), 101},
+      {MouseFrame::At(310, 110).Repeat(), 102}, {MouseFrame::At(90, 110).Press(), 101},
+      {MouseFrame::At(85, 110).Repeat(), 100},  {MouseFrame::At(350, 110).Press(), 100},
+  };
+  for (const Case& c : cases) {
+    SendMouse(bar, c.mouse);
+    EXPECT_FLOAT_EQ(bar.value, c.value);
+  }
+  HintProperty hp;
+  hp.device = device;
+  hp.pointerRect = Rect(0, 0, 30, 30);
+  Hint hint;
+  ASSERT_TRUE(hint.Create(hp));
+  EXPECT_EQ(SendMouse(bar, MouseFrame::At(310, 110), &hint), 1);  // the arrow's hint counts
+  EXPECT_STREQ(hint.Text(), "More");
+}
+
 ListBoxProperty List(IDirect3DDevice8* device, int fontSize = 16) {
   ListBoxProperty p;
   p.device = device;
