@@ -1,6 +1,7 @@
 // The model loader against files written by the test: record layouts, type detection,
 // search paths, textures through the cache, and damaged files.
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cmath>
 #include <cstring>
 #include "scene/GameModel.h"
@@ -260,14 +261,14 @@ TEST_F(LoaderTest, MaterialTexturesAreSharedByNameUnlessNeverShared) {
   ChangeDir cd(dir.path);
   WriteFile("wood.tga", Tex2x2(0xFF804020));
   RecordDesc r = Triangles("t", 3);
-  MaterialDesc shared, again, own, missing;
+  MaterialDesc own, shared, again, missing;
   shared.texture = again.texture = own.texture = "wood.tga";
   shared.triangles = again.triangles = own.triangles = missing.triangles = 1;
-  again.firstIndex = 3;
-  own.firstIndex = 6;
-  own.textureFlags = 1;
+  own.textureFlags = 1;  // read first: its entry is never found by name
+  shared.firstIndex = 3;
+  again.firstIndex = 6;
   missing.texture = "nowhere.tga";
-  r.materials = {shared, again, own};
+  r.materials = {own, shared, again};
   RecordDesc r2 = Triangles("t2", 1);
   r2.materials = {missing};
   WriteFile("tex.eff", ModelFile({r, r2}, false));
@@ -278,18 +279,23 @@ TEST_F(LoaderTest, MaterialTexturesAreSharedByNameUnlessNeverShared) {
   ASSERT_TRUE(loader.ParseModel(&m, 0));
   ASSERT_TRUE(loader.ParseModel(&n, 1)) << "a missing texture file is no failure";
   EXPECT_EQ(n.Materials[0].Texture.Get(), nullptr);
-  IDirect3DTexture8* t0 = m.Materials[0].Texture.Get();
-  ASSERT_NE(t0, nullptr);
-  EXPECT_EQ(m.Materials[1].Texture.Get(), t0);
-  EXPECT_STREQ(m.Materials[0].Texture.name.GetText(), "wood.tga") << "cached under the written name";
-  // A texture read with flags 1 has an entry of its own that is never found by name.
-  EXPECT_NE(m.Materials[2].Texture.Get(), t0);
+  IDirect3DTexture8* t1 = m.Materials[1].Texture.Get();
+  ASSERT_NE(t1, nullptr);
+  ASSERT_NE(m.Materials[0].Texture.Get(), nullptr);
+  EXPECT_NE(m.Materials[0].Texture.Get(), t1);
+  EXPECT_EQ(m.Materials[2].Texture.Get(), t1);
+  EXPECT_STREQ(m.Materials[1].Texture.name.GetText(), "wood.tga") << "cached under the written name";
   EXPECT_EQ(loader.Cache()->LiveCount(), 2);
-  EXPECT_EQ(loader.Cache()->RefCount(m.Materials[0].Texture.slot), 2);
+  EXPECT_EQ(loader.Cache()->RefCount(m.Materials[1].Texture.slot), 2);
 
   TextureRef ref;
   ASSERT_TRUE(loader.LoadTexture("wood.tga", ref));
-  EXPECT_EQ(ref.name.GetText(), dir.path + "\\wood.tga") << "LoadTexture caches under the found path";
+  EXPECT_STREQ(ref.name.GetText(), "wood.tga") << "the name as given is found first";
+  ::mkdir("sub", 0755);
+  WriteFile("sub/bark.tga", Tex2x2(0xFF000000));
+  loader.AddPath("sub");
+  ASSERT_TRUE(loader.LoadTexture("bark.tga", ref));
+  EXPECT_EQ(ref.name.GetText(), dir.path + "\\sub\\bark.tga") << "cached under the found path";
   EXPECT_FALSE(loader.LoadTexture("nowhere.tga", ref));
   EXPECT_FALSE(loader.LoadTexture("", ref));
 }

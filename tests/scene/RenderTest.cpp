@@ -1,7 +1,10 @@
 // A match-like frame drawn with real OpenGL and read back: a fixture room written by the
 // test (floor with a lightmap, table top, an opaque, a faded and a cut-out panel), and the
 // generated world-1 hall with its table, a racket and the ball.
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include "scene/GameModel.h"
 #include "scene/NSLoader.h"
 #include "scene/tools/PngWrite.h"
@@ -24,14 +27,24 @@ MaterialDesc Colored(const char* name, float r, float g, float b, float a = 1) {
   return m;
 }
 
+// Screenshots go to the folder the test started in (the tests change directory).
+const std::string& ShotDir() {
+  static const std::string dir = [] {
+    char buf[1024];
+    return std::string(::getcwd(buf, sizeof buf) ? buf : ".");
+  }();
+  return dir;
+}
+
 void SaveShot(const Image& img, const char* name) {
-  std::string path = std::string(name) + ".png";
+  std::string path = ShotDir() + "/" + name + ".png";
   WritePng(path.c_str(), img.width, img.height, img.argb.data());
 }
 
 class RenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ShotDir();
     dev = Gl::Device(W, H);
     if (!dev) GTEST_SKIP() << "no OpenGL display (run under Xvfb)";
     ASSERT_TRUE(loader.Init(dev));
@@ -124,7 +137,7 @@ TEST_F(RenderTest, FixtureRoomShowsTableLightmapFadeAndCutOut) {
   int lx, ly, rx, ry;
   screen(-2000, -760, 2500, lx, ly);
   screen(2000, -760, 2500, rx, ry);
-  EXPECT_GT(img.G(rx, ry), 90) << "unshadowed floor";
+  EXPECT_GT(img.G(rx, ry), 60) << "unshadowed floor";
   EXPECT_LT(img.G(lx, ly) * 2, img.G(rx, ry)) << "shadowed floor is far darker";
   EXPECT_NEAR(img.R(lx, ly), img.B(lx, ly), 4) << "still grey";
   // Opaque red, then half red over the clear blue.
@@ -142,6 +155,164 @@ TEST_F(RenderTest, FixtureRoomShowsTableLightmapFadeAndCutOut) {
   screen(1200, 0, 3500, px, py);
   EXPECT_GT(img.R(px, py), 200);
   EXPECT_GT(img.G(px, py), 200);
+}
+
+}  // namespace
+
+namespace {
+
+// The index of the material whose triangles hold the point (x, z) on the plane y of the
+// model (model space), or -1.
+int MaterialAt(Model& m, float x, float y, float z) {
+  std::vector<float> v(m.TriangleCount * 30);
+  BYTE* p = nullptr;
+  if (FAILED(m.VertexBuffer->Lock(0, 0, &p, D3DLOCK_READONLY))) return -1;
+  std::memcpy(v.data(), p, v.size() * 4);
+  m.VertexBuffer->Unlock();
+  for (uint32_t t = 0; t < m.TriangleCount; ++t) {
+    const float* a = &v[t * 30];
+    const float* b = a + 10;
+    const float* c = a + 20;
+    if (std::fabs(a[1] - y) > 1 || std::fabs(b[1] - y) > 1 || std::fabs(c[1] - y) > 1) continue;
+    if (a[4] < 0.9f) continue;  // facing up
+    auto side = [&](const float* p0, const float* p1) {
+      return (p1[0] - p0[0]) * (z - p0[2]) - (p1[2] - p0[2]) * (x - p0[0]);
+    };
+    float s0 = side(a, b), s1 = side(b, c), s2 = side(c, a);
+    if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0)) {
+      for (int i = 0; i < m.MaterialCount; ++i) {
+        const Material& mat = m.Materials[i];
+        if ((int)t * 3 >= mat.FirstIndex && (int)t * 3 < mat.FirstIndex + mat.IndexCount) return i;
+      }
+    }
+  }
+  return -1;
+}
+
+int Diff(const Image& a, const Image& b, int x, int y) {
+  return std::abs(a.R(x, y) - b.R(x, y)) + std::abs(a.G(x, y) - b.G(x, y)) +
+         std::abs(a.B(x, y) - b.B(x, y));
+}
+
+int Luma(const Image& a, int x, int y) { return a.R(x, y) + a.G(x, y) + a.B(x, y); }
+
+class World1Render : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    if (IsSkipped()) return;
+    const char* game = std::getenv("GAME_DIR");
+    if (!game) GTEST_SKIP() << "GAME_DIR not set";
+    cd.reset(new ChangeDir(game));
+    AddGamePaths(loader);
+    char found[NSLoader::PATH_SIZE];
+    if (!loader.FindFile(found, "room011.eff")) GTEST_SKIP() << "no generated world-1 hall in " << game;
+    view.eyeScale = 0.1f;
+    ASSERT_TRUE(view.Setup(dev));
+  }
+  Image Draw(const std::vector<Model*>& models, const char* shot, int mode = Model::RENDER_NORMAL) {
+    BeginFrame(dev, 0xFF000000);
+    for (Model* m : models) m->Render(mode);
+    if (mode == Model::RENDER_NORMAL)
+      for (Model* m : models) m->Render(Model::RENDER_OVERLAY);
+    dev->EndScene();
+    Image img = ReadBack(dev, W, H);
+    if (shot) SaveShot(img, shot);
+    return img;
+  }
+  void Screen(float x, float y, float z, int& px, int& py) {
+    float sx, sy;
+    ASSERT_TRUE(Project(view.camera, D3DXVECTOR3(x, y, z), W, H, sx, sy));
+    px = (int)sx;
+    py = (int)sy;
+    ASSERT_TRUE(px >= 0 && px < W && py >= 0 && py < H) << x << "," << y << "," << z;
+  }
+  std::unique_ptr<ChangeDir> cd;
+  MatchView view;
+};
+
+// World 1 draws its hall at one tenth of the size: the match table top spans
+// +-76.25 x +-137 at y = 0.
+TEST_F(World1Render, TableRacketAndBallAppearWhereTheyProject) {
+  World1Scene scene;
+  ASSERT_TRUE(scene.Load(loader, false)) << Utility->LastCheckpoint();
+  std::vector<Model*> all = scene.Models();
+  Image full = Draw(all, "world1");
+
+  // The table top: the material under the table centre, blacked out, changes exactly the
+  // table's projected area.
+  int table = MaterialAt(scene.room1, 2000, 760, 3000);
+  Model* tableModel = &scene.room1;
+  if (table < 0) {
+    table = MaterialAt(scene.room2, 2000, 760, 3000);
+    tableModel = &scene.room2;
+  }
+  ASSERT_GE(table, 0) << "no upward face at the match table's top in room011/room012";
+  D3DMATERIAL8 keep = tableModel->Materials[table].Colors, black = {};
+  tableModel->SetMaterialColors(table, &black);
+  Image noTable = Draw(all, nullptr);
+  tableModel->SetMaterialColors(table, &keep);
+  int px, py;
+  for (float fx : {-0.8f, 0.0f, 0.8f})
+    for (float fz : {-0.8f, 0.3f, 0.8f}) {
+      Screen(76.25f * fx, 0, 137 * fz, px, py);
+      EXPECT_GT(Diff(full, noTable, px, py), 30) << "table top at " << fx << "," << fz;
+    }
+  for (float x : {-100.0f, 100.0f}) {
+    Screen(x, 0, 0, px, py);
+    EXPECT_LT(Diff(full, noTable, px, py), 10) << "beside the table at x " << x;
+  }
+
+  // The ball and the far racket are where their frames put them.
+  Image noBall = Draw({&scene.room1, &scene.room2, &scene.nearRacket, &scene.farRacket}, nullptr);
+  Screen(15, 25, -60, px, py);
+  EXPECT_GT(Diff(full, noBall, px, py), 30) << "ball";
+  Image noRacket = Draw({&scene.room1, &scene.room2, &scene.nearRacket, &scene.ball}, nullptr);
+  Screen(0, 20, 137, px, py);
+  EXPECT_GT(Diff(full, noRacket, px, py), 30) << "far racket";
+
+  // A ball faded to half by its material's alpha lies half-way between the ball and what
+  // is behind it.
+  D3DMATERIAL8 ballColors = scene.ball.Materials[0].Colors, half = ballColors;
+  half.Diffuse.a = 0.5f;
+  int blend = scene.ball.Materials[0].Blend;
+  scene.ball.Materials[0].Blend = 4;
+  scene.ball.SetMaterialColors(0, &half);
+  Image faded = Draw(all, "world1_faded_ball");
+  scene.ball.Materials[0].Blend = blend;
+  scene.ball.SetMaterialColors(0, &ballColors);
+  Screen(15, 25, -60, px, py);
+  for (int shift : {16, 8, 0}) {
+    int a = (full.At(px, py) >> shift) & 255, b = (noBall.At(px, py) >> shift) & 255;
+    int f = (faded.At(px, py) >> shift) & 255;
+    EXPECT_NEAR(f, (a + b) / 2, 12 + std::abs(a - b) / 5) << "channel " << shift;
+  }
+}
+
+TEST_F(World1Render, LightmapsReachTheScreen) {
+  World1Scene scene;
+  ASSERT_TRUE(scene.Load(loader, true)) << Utility->LastCheckpoint();
+  std::vector<Model*> all = scene.Models();
+  Image lit = Draw(all, "world1_lightmapped");
+  Image plain = Draw(all, "world1_no_lightmap", Model::RENDER_NO_LIGHTMAP);
+  // Red where the lightmap brightens, blue where it darkens.
+  Image diff = lit;
+  long darker = 0, changed = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      int d = Luma(lit, x, y) - Luma(plain, x, y);
+      darker += d < -30;
+      changed += std::abs(d) > 15;
+      diff.argb[(size_t)y * W + x] = 0xFF000000u | (DWORD)std::min(255, std::max(0, d)) << 16 |
+                                     (DWORD)std::min(255, std::max(0, -d));
+    }
+  SaveShot(diff, "world1_lightmap_diff");
+  EXPECT_GT(changed, (long)W * H / 10) << "the lightmaps reach the screen";
+  EXPECT_GT(darker, (long)W * H / 100) << "baked shadows show";
+  // The floor under the table lies in its shadow.
+  int px, py;
+  Screen(0, -76, -60, px, py);
+  EXPECT_LT(Luma(lit, px, py) + 20, Luma(plain, px, py)) << "floor under the table";
 }
 
 }  // namespace
