@@ -28,11 +28,14 @@ struct ITonbrelSound : IUnknown {
 };
 
 // The game's volume range and the master volume (hundredths of a decibel, 0 = full scale)
-// it stands for.
+// it stands for. The top of the range is the file's own level; every step below it takes
+// away the same 0.002 dB, so the middle of the sliders (0, the default) plays 10 dB down and
+// the step above the bottom 20 dB down. The bottom of the range itself is silence.
 constexpr long kTonbrelVolumeMin = -5000;
 constexpr long kTonbrelVolumeMax = 5000;
+constexpr long kTonbrelSilence = -10000;
 inline long TonbrelVolumeToMasterVolume(long volume) {
-  if (volume < kTonbrelVolumeMin) volume = kTonbrelVolumeMin;
+  if (volume <= kTonbrelVolumeMin) return kTonbrelSilence;
   if (volume > kTonbrelVolumeMax) volume = kTonbrelVolumeMax;
-  return volume - kTonbrelVolumeMax;
+  return (volume - kTonbrelVolumeMax) / 5;
 }

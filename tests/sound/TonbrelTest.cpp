@@ -134,7 +134,7 @@ TEST(TonbrelPlayback, OutputLevelFollowsTheVolumeInHundredthsOfADecibel) {
     struct Case {
       long volume;
       double expectDb;
-    } cases[] = {{5000, -9.03}, {3000, -29.03}, {0, -59.03}, {9000, -9.03}};
+    } cases[] = {{5000, -9.03}, {3000, -13.03}, {0, -19.03}, {-4000, -27.03}, {9000, -9.03}};
     for (const Case& c : cases) {
       ASSERT_EQ(s->SetVolume(c.volume), S_OK);
       ASSERT_EQ(s->Play(), S_OK);
