@@ -200,7 +200,7 @@ void ButtonSlot(cairo_t* cr, const Rect& r)
     Rect s = r.Inset(std::min(r.h() * 0.12, 6.0));
     SoftShadow(cr, s, s.h() / 2, 8, 0.45, 3);
     CapsulePath(cr, s);
-    VerticalGradient(cr, s, 0x1D4F7C, 0x0E2A4A, 0.92, 0.92);
+    VerticalGradient(cr, s, 0x173F69, 0x0A1F3C, 0.94, 0.94);
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 1.5);
     SetColor(cr, Pal::Edge, 0.6);
