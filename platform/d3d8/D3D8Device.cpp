@@ -437,7 +437,8 @@ void D3D8Device::InvalidateGLState() {
 void D3D8Device::UpdateLostState() {
   if (params_.Windowed || !window_) return;
   Uint32 f = SDL_GetWindowFlags(window_);
-  bool minimized = (f & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+  bool minimized = (f & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0 ||
+                   (params_.hDeviceWindow && Win32_IsMinimized(params_.hDeviceWindow));
   bool focus = (f & SDL_WINDOW_INPUT_FOCUS) != 0;
   // Focus is watched only once the window has had it (a desktop without a window manager may
   // never report it).
@@ -454,7 +455,8 @@ HRESULT D3D8Device::TestCooperativeLevel() {
       bool usable = true;
       if (!params_.Windowed && window_ && !forcedLost_) {
         Uint32 f = SDL_GetWindowFlags(window_);
-        usable = !(f & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) && (!hadFocus_ || (f & SDL_WINDOW_INPUT_FOCUS));
+        usable = !(f & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) && (!hadFocus_ || (f & SDL_WINDOW_INPUT_FOCUS)) &&
+                 !(params_.hDeviceWindow && Win32_IsMinimized(params_.hDeviceWindow));
       }
       if (usable) {
         coop_ = Coop::NotReset;
