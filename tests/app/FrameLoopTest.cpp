@@ -81,6 +81,10 @@ bool QuitPosted(int* code) {
 }  // namespace
 
 TEST(FrameLoop, StartUpMenusDeviceRecoveryAndQuit) {
+  // A display of its own: another test's window would take the focus, which loses the device.
+  PrivateDisplay display;
+  ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+  setenv("DISPLAY", display.Name().c_str(), 1);
   TempStartDir dir;
   LinkInterfacePictures(dir.Path());
   EnsureTestUtility();

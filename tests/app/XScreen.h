@@ -4,3 +4,19 @@
 // The 0xRRGGBB colour of a pixel of the root window of the display (null: $DISPLAY);
 // 0xDEADBEEF when the display cannot be read.
 unsigned long ScreenPixelOf(const char* display, int x, int y);
+
+#include <string>
+#include <sys/types.h>
+
+// A private X server (Xvfb, 1024 x 768 x 24) for one test, so no other test's window takes
+// the focus or covers the screen; stopped by the destructor.
+class PrivateDisplay {
+ public:
+  PrivateDisplay();
+  ~PrivateDisplay();
+  const std::string& Name() const { return name_; }  // ":N", empty when Xvfb did not start
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
