@@ -167,7 +167,7 @@ uint32_t Encode(float m, Rgb tint) {
     if (m <= 1) {
         a = 1 - std::max(0.0f, m);
     } else {
-        a = std::min(0.45f, (m - 1) * 0.5f);
+        a = std::min(0.3f, (m - 1) * 0.35f);
         c = tint;
     }
     auto B = [](float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };

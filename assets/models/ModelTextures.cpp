@@ -220,11 +220,32 @@ std::vector<Tex> All() {
     });
     J("w1_line.jpg", [] { return Noisy(32, Hex(0xE8E8E0), Hex(0xFFFFFF), 4, 2, 103); });
     J("w1_wall.jpg", [] {
+        // Acoustic panels, four across and two up, each a slightly different tone.
         return Paint(256, 256, [](float u, float v, float&) {
-            float groove = std::fmod(u * 8, 1.0f);
-            float n = Fbm(u, v, 8, 3, 104);
-            Rgb c = Scale(Hex(0xD8DCE0), 0.94f + 0.08f * n);
-            return Scale(c, groove < 0.04f ? 0.78f : 1.0f);
+            int ix = int(u * 4), iy = int(v * 2);
+            float lx = u * 4 - ix, ly = v * 2 - iy;
+            float tone = Hash01(ix, iy, 111);
+            Rgb c = Mix(Hex(0xCBD3DC), Hex(0xDDE3E8), tone);
+            float n = Fbm(u, v, 16, 3, 104);
+            c = Scale(c, 0.95f + 0.07f * n);
+            float perf = std::fmod(u * 64, 1.0f) < 0.25f && std::fmod(v * 64, 1.0f) < 0.25f ? 0.93f : 1.0f;
+            c = Scale(c, perf);
+            float e = std::min(std::min(lx, 1 - lx) * 64, std::min(ly, 1 - ly) * 128);
+            return Scale(c, 0.72f + 0.28f * Smooth(0.5f, 2.0f, e));
+        });
+    });
+    J("w1_banner.jpg", [] {
+        // A club banner: stripes and a racket emblem.
+        return Paint(128, 256, [](float u, float v, float&) {
+            Rgb c = Mix(Hex(0x1B3F7A), Hex(0x24508F), Fbm(u, v, 8, 3, 112));
+            if (std::fabs(u - 0.5f) > 0.38f) c = Hex(0xE8B830);
+            if (v > 0.86f && v < 0.9f) c = Hex(0xF2F2F2);
+            float d = std::hypot((u - 0.5f) * 1.0f, (v - 0.38f) * 2.0f);
+            if (d < 0.22f) c = Mix(Hex(0xC82828), Hex(0xE04040), 1 - d / 0.22f);
+            if (std::fabs(u - 0.5f) < 0.045f && v > 0.49f && v < 0.68f) c = Hex(0xD9B483);
+            float ball = std::hypot(u - 0.74f, (v - 0.27f) * 2);
+            if (ball < 0.07f) c = Hex(0xFFFFFF);
+            return c;
         });
     });
     J("w1_wainscot.jpg", [] { return Planks(256, 256, 6, Hex(0x3C6FB4), Hex(0x2A5592), 105); });

@@ -132,6 +132,12 @@ Room World1() {
             Vec3 a(x, 0, zc - 1200 * s), b(x, 0, zc + 1200 * s);
             Wall(m, a, b, 4200, 6200, 3000, 0);
         }
+    m.Use(Mat("banners", "w1_banner.jpg"));
+    for (float s : {-1.0f, 1.0f})
+        for (int k = -2; k <= 2; ++k) {
+            float x = k * 2600.0f, z = s * (Z - 15);
+            Wall(m, Vec3(x - s * 600, 0, z), Vec3(x + s * 600, 0, z), 3000, 5400, 3000, 0);
+        }
     m.Use(Mat("roof beams", "steel_dark.jpg"));
     for (int k = -2; k <= 2; ++k) m.Box(Vec3(-X, H - 500, k * 4000.0f - 150), Vec3(X, H, k * 4000.0f + 150), 2000);
     m.Use(GlowMat("hall lamps", "lamp_white.jpg"));
@@ -222,6 +228,28 @@ Room World2() {
             m.Use(Mat("pillar caps", "w2_rock.jpg"));
             m.Box(Vec3(x - 420, 3400, z - 420), Vec3(x + 420, 3650, z + 420), 1500);
             m.Box(Vec3(x - 420, 0, z - 420), Vec3(x + 420, 220, z + 420), 1500);
+        }
+    // Torches on the inner faces of the pillars.
+    for (float s : {-1.0f, 1.0f})
+        for (int k = -3; k <= 3; ++k) {
+            if (k == 0) continue;
+            float x = s * 7000 - s * 300, z = k * 4400.0f;
+            m.Use(Mat("torch iron", "iron.jpg"));
+            m.Box(Vec3(x - (s > 0 ? 140 : 0), 1900, z - 30), Vec3(x + (s > 0 ? 0 : 140), 1960, z + 30));
+            float tx = x - s * 150;
+            m.Push(Xform::Translate(Vec3(tx, 1960, z)));
+            m.Lathe({{0, 0}, {40, 0}, {70, 160}, {60, 170}, {0, 150}}, 12);
+            m.Pop();
+            m.Use(AlphaMat("torch flames", "flame.tga"));
+            for (int q = 0; q < 2; ++q) {
+                float a = q * kPi / 2;
+                Vec3 d(90 * std::cos(a), 0, 90 * std::sin(a));
+                Vec3 lo(tx, 2080, z), hi(tx, 2400, z);
+                Vertex v[4] = {Vx(lo - d, 0, 1), Vx(lo + d, 1, 1), Vx(hi + d, 1, 0), Vx(hi - d, 0, 0)};
+                m.Quad(v[0], v[1], v[2], v[3]);
+                m.Quad(v[0], v[3], v[2], v[1]);
+            }
+            r.lamps.push_back(MakeLamp(Vec3(tx - s * 200, 2300, z), Rgb(1, 0.62f, 0.32f), 0.55f, 2600));
         }
     m.Use(Mat("architrave", "w2_stone.jpg"));
     for (float s : {-1.0f, 1.0f}) m.Box(Vec3(s * 7000 - 400, 3650, -13600), Vec3(s * 7000 + 400, 4250, 13600), 2000);

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <set>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -17,6 +20,7 @@
 #include "assets/common/ImageRead.h"
 #include "assets/models/GameModels.h"
 #include "assets/models/LightmapBaker.h"
+#include "assets/models/ModelTextures.h"
 #include "assets/sounds/GameSounds.h"
 
 namespace {
@@ -229,5 +233,26 @@ TEST(Generator, WritesTheSameBytesOnEveryRun) {
         ReadWholeFile(a + "/" + f, x);
         ReadWholeFile(b + "/" + f, y);
         EXPECT_TRUE(x == y) << f;
+    }
+}
+
+// Every texture a model names is generated, and the manifest lists every generated one.
+TEST(Generator, ModelTexturesAreGeneratedAndListed) {
+    std::set<std::string> made;
+    for (const std::string& n : ModelTextureNames()) made.insert(n);
+    std::set<std::string> listed;
+    std::ifstream in(std::string(std::getenv("TEST_SRC_DIR")) + "/assets/manifest/textures.txt");
+    for (std::string l; std::getline(in, l);)
+        if (!l.empty()) listed.insert(l.substr(l.rfind('\\') + 1));
+    EXPECT_EQ(made, listed);
+    // Names the pictures half draws (skins, flame frames, puzzle pictures, flags).
+    const std::set<std::string> fromPictures = {"pic001.jpg", "svech001.tga", "flag001.jpg"};
+    for (const ModelEntry& e : PropModels()) {
+        Mesh m = e.build();
+        for (const MeshMaterial& mt : m.materials) {
+            std::string t = mt.texture;
+            for (char& c : t) c = char(std::tolower(static_cast<unsigned char>(c)));
+            EXPECT_TRUE(made.count(t) || fromPictures.count(t)) << e.file << ": " << mt.texture;
+        }
     }
 }
