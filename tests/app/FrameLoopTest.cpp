@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "app/InputState.h"
 #include "app/PlayerInfo.h"
+#include "app/Settings.h"
 #include "app/XmlDocument.h"
 #include "platform/d3d8/D3D8Linux.h"
 #include "platform/handrix/Handrix.h"
@@ -103,8 +104,24 @@ TEST(FrameLoop, StartUpMenusDeviceRecoveryAndQuit) {
   ASSERT_NE(MainWindow, nullptr);
   ShowWindow(MainWindow, SW_SHOWNORMAL);
 
+  // A settings file whose display mode the renderer refuses: the defaults are written and
+  // the start goes on with them.
+  {
+    Settings refused;
+    refused.LoadOrCreate();
+    refused.Width = refused.Height = 9000;
+    refused.GameSoundVolume = -700;
+    refused.Save();
+  }
+
   // Start-up: settings written, renderer and input made, one splash frame shown.
   ASSERT_EQ(InitApplication(), S_OK) << ReadLog();
+  EXPECT_NE(ReadLog().find("display mode 9000x9000 refused"), std::string::npos) << ReadLog();
+  Settings used;
+  used.Load();
+  EXPECT_EQ(used.Width, 800);
+  EXPECT_EQ(used.GameSoundVolume, 0);
+  EXPECT_EQ(GameSoundVolume, 0);
   EXPECT_EQ(GameState, GAME_STATE_ZASTAVKA);
   EXPECT_EQ(ReadFileBytes(dir.File("config.bin")).size(), 676u);
   EXPECT_EQ(ScreenWidth, 800);  // the default display mode, drawn scaled to the window

@@ -145,3 +145,20 @@ TEST(GameRun, LogoSecondStartMenusAndCleanEnd) {
 
   ASSERT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
 }
+
+TEST(GameRun, WithoutMenuDataThePlayerIsToldAndTheProgramEnds) {
+  const char* game = std::getenv("GAME_DIR");
+  ASSERT_NE(game, nullptr);
+  std::string exe = std::string(game) + "/Tennis";
+  struct stat st;
+  if (stat(exe.c_str(), &st) != 0) GTEST_SKIP() << "the game is not built";
+  char tmpl[] = "/tmp/gamerun.XXXXXX";
+  std::string dir = mkdtemp(tmpl);
+  std::string command = "cd '" + dir + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" + exe + "' 2>message.txt";
+  int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_NE(Slurp(dir + "/message.txt").find("Can't find or open menu.xml"), std::string::npos);
+  EXPECT_NE(stat((dir + "/Tennis.log").c_str(), &st), 0);  // nothing else was started
+  ASSERT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
+}
