@@ -1,7 +1,8 @@
 // render_models [game directory] [output directory]
 // Draws every model (.eff) and room (.tbm) under "Data\Models" of the game directory from
 // four angles and writes one PNG per file with the four views side by side (front, side,
-// three-quarter from above, top), for the contact sheet of the data.
+// three-quarter from above, top; rooms show the match camera's view instead of the top),
+// for the contact sheet of the data.
 #include <SDL2/SDL.h>
 #include <dirent.h>
 #include <strings.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 #include "app/Globals.h"
@@ -30,13 +32,21 @@ bool HasExtension(const std::string& name, const char* ext) {
   return name.size() > n && ::strcasecmp(name.c_str() + name.size() - n, ext) == 0;
 }
 
+// Looks along -from at the sphere (centre, radius); with inside set, from the match camera's
+// place in a room (the match table of a room file stands at (2000, 760, 3000)).
 void DrawView(IDirect3DDevice8* dev, GameModel& m, const D3DXVECTOR3& centre, float radius,
-              const D3DXVECTOR3& from) {
+              const D3DXVECTOR3& from, bool inside) {
   D3DXVECTOR3 dir = from * -1.0f;
   float len = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
   dir = dir / len;
-  float dist = radius / std::tan(0.8028515f / 2) * 1.15f;
+  float dist = radius / std::sin(0.8028515f / 2);
   D3DXVECTOR3 eye = centre - dir * dist;
+  if (inside) {
+    eye = D3DXVECTOR3(2700, 1960, 200);
+    D3DXVECTOR3 to = D3DXVECTOR3(2000, 760, 3000) - eye;
+    dir = to / std::sqrt(to.x * to.x + to.y * to.y + to.z * to.z);
+    dist = 3000;
+  }
   D3DXVECTOR3 up = std::fabs(dir.y) > 0.99f ? D3DXVECTOR3(0, 0, 1) : D3DXVECTOR3(0, 1, 0);
   Camera cam;
   cam.SetDevice(dev);
@@ -129,7 +139,8 @@ int main(int argc, char** argv) {
     m.GetBoundingSphere(&centre, &radius);
     radius = std::max(m.Radius, 1.0f);
     for (int a = 0; a < 4; ++a) {
-      DrawView(dev, m, centre, radius, angles[a]);
+      bool room = ::strncasecmp(name.c_str(), "room", 4) == 0;
+      DrawView(dev, m, centre, radius, angles[a], room && a == 3);
       D3D8_ReadBackBuffer(dev, 0, 0, kView, kViewH, view.data());
       for (int y = 0; y < kViewH; ++y)
         std::copy(view.begin() + (size_t)y * kView, view.begin() + (size_t)(y + 1) * kView,
