@@ -124,6 +124,16 @@ int FontCache::WantedSide(int size) {
   return 256;
 }
 
+int FontCache::CappedSide(int size, int maxTextureWidth, float* scale) {
+  int side = WantedSide(size);
+  *scale = 1.0f;
+  if (maxTextureWidth > 0 && side > maxTextureWidth) {
+    *scale = static_cast<float>(maxTextureWidth) / side;
+    side = maxTextureWidth;
+  }
+  return side;
+}
+
 bool FontCache::BuildSlot(int index, const char* face, int size, int bold, int italic) {
   if (!device_ || !slots_ || index < 0 || index >= kSlots || !face) return false;
   FontSlot& s = slots_[index];
@@ -134,15 +144,11 @@ bool FontCache::BuildSlot(int index, const char* face, int size, int bold, int i
   s.index = index;
   s.scale = 1.0f;
 
-  int side = WantedSide(size);
   D3DCAPS8 caps;
   std::memset(&caps, 0, sizeof(caps));
   device_->GetDeviceCaps(&caps);
+  int side = CappedSide(size, static_cast<int>(caps.MaxTextureWidth), &s.scale);
   int maxSide = caps.MaxTextureWidth > 0 ? static_cast<int>(caps.MaxTextureWidth) : side;
-  if (side > maxSide) {
-    s.scale = static_cast<float>(maxSide) / side;
-    side = maxSide;
-  }
 
   ChooseCodePage();
   HDC dc = CreateCompatibleDC(nullptr);

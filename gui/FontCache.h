@@ -48,6 +48,9 @@ class FontCache {
 
   // The texture side for a size before any cap by the device.
   static int WantedSide(int size);
+  // The side a device with the given MaxTextureWidth gives that size, and the scale at which
+  // the font is then drawn (1, or below 1 when the side was capped).
+  static int CappedSide(int size, int maxTextureWidth, float* scale);
 
  private:
   void ClearSlot(int index);

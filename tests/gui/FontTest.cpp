@@ -37,6 +37,12 @@ TEST(FontCache, TextureSideGrowsWithSize) {
     int size, side;
   } cases[] = {{9, 256}, {10, 512}, {19, 512}, {20, 1024}, {34, 1024}, {35, 2048}};
   for (auto c : cases) EXPECT_EQ(FontCache::WantedSide(c.size), c.side) << c.size;
+  // A device that holds at most 1024 texels a side draws a size-40 font at half its pixels.
+  float scale = 0;
+  EXPECT_EQ(FontCache::CappedSide(40, 1024, &scale), 1024);
+  EXPECT_FLOAT_EQ(scale, 0.5f);
+  EXPECT_EQ(FontCache::CappedSide(40, 4096, &scale), 2048);
+  EXPECT_FLOAT_EQ(scale, 1.0f);
 }
 
 TEST(FontCache, StylesAreSharedAndSlotsReusedAfterNeverUsedOnes) {
