@@ -136,7 +136,7 @@ Room World1() {
     for (float s : {-1.0f, 1.0f})
         for (int k = -2; k <= 2; ++k) {
             float x = k * 2600.0f, z = s * (Z - 15);
-            Wall(m, Vec3(x - s * 600, 0, z), Vec3(x + s * 600, 0, z), 3000, 5400, 3000, 0);
+            Wall(m, Vec3(x + s * 600, 0, z), Vec3(x - s * 600, 0, z), 3000, 5400, 3000, 0);
         }
     m.Use(Mat("roof beams", "steel_dark.jpg"));
     for (int k = -2; k <= 2; ++k) m.Box(Vec3(-X, H - 500, k * 4000.0f - 150), Vec3(X, H, k * 4000.0f + 150), 2000);
