@@ -258,9 +258,23 @@ Samples Thunder(int level) {
         float tail = std::exp(-std::max(0.0f, t - onset) / (1.3f + 0.4f * (1 - closeness)));
         float rolls = 0.55f + 0.45f * std::sin(std::min(1.0f, t / len) * kPi * 3.5f + 1) * (0.6f + 0.4f * std::fabs(roll.Run(w) * 30));
         s[i] = rumble * rise * tail * rolls * 2.5f;
-        if (closeness > 0.2f && t < 0.25f) {
+        if (closeness > 0.2f && t < 1.5f) {
+            // The crack of a close strike: a bright burst that dies away smoothly.
             float ce = std::exp(-t / (0.03f + 0.05f * closeness)) * std::min(1.0f, t / 0.002f);
             s[i] += crackLp.Run(crackHp.Run(w)) * ce * 0.9f * closeness;
+        }
+    }
+    // Crackles along the channel: short bursts, thick at first, sparser as the roll sets in.
+    Noise c(uint32_t(900 + level));
+    Biquad cb = Biquad::BandPass(1400 + 800 * closeness, 0.9f);
+    int bursts = int(10 + 40 * closeness);
+    for (int k = 0; k < bursts; ++k) {
+        float at = onset * 0.5f + 1.6f * c.Uniform01() * c.Uniform01();
+        float amp = (0.15f + 0.5f * c.Uniform01()) * closeness * std::exp(-at / 0.8f);
+        int i0 = SampleCount(at), n = SampleCount(0.02f + 0.05f * c.Uniform01());
+        for (int j = 0; j < n && i0 + j < int(s.size()); ++j) {
+            float e = std::sin(kPi * j / n);
+            s[size_t(i0 + j)] += cb.Run(c.Next()) * amp * e * e;
         }
     }
     FadeEnds(s, 0.004f, 0.6f);
