@@ -727,10 +727,11 @@ void Company(PictureCanvas& c)
             SetColor(cr, Pal::Edge, 0.6);
             cairo_fill(cr);
         }
-        CirclePath(cr, l + 86, t + 7, 13);
-        VerticalGradient(cr, {l + 73, t - 6, l + 99, t + 20}, Pal::Amber, Pal::Ember);
+        // Ladder step number beside the slot (the portrait covers the slot itself).
+        CirclePath(cr, l + 110, t + 16, 12);
+        VerticalGradient(cr, {l + 98, t + 4, l + 122, t + 28}, Pal::Amber, Pal::Ember);
         cairo_fill(cr);
-        Text(cr, std::to_string(s + 1), l + 86, t + 7, 14, 1, true, Pal::White);
+        Text(cr, std::to_string(s + 1), l + 110, t + 16, 13, 1, true, Pal::White);
     }
     ButtonSlot(cr, {383, 663, 642, 718});
     CornerPads(cr);
