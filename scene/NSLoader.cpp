@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include "platform/win32/Path.h"
+#include "scene/FileBytes.h"
 #include "scene/Model.h"
 #include "scene/SceneLog.h"
 
@@ -117,17 +118,21 @@ const char* CheckRecord(const unsigned char* data, size_t size, int number, cons
 }  // namespace
 
 Loader::Loader()
-    : TypeFile(0), data(nullptr), Dev(nullptr), pathCount(0), cache(nullptr), fileSize(0),
+    : TypeFile(0), Dev(nullptr), pathCount(0), cache(nullptr), fileSize(0),
       textureFile(nullptr) {
   std::memset(paths, 0, sizeof paths);
 }
 
 Loader::~Loader() { Release(); }
 
+void Loader::FreeData() {
+  data.clear();
+  data.shrink_to_fit();
+}
+
 bool Loader::Init(IDirect3DDevice8* device) {
   if (!device) return false;
-  delete[] data;
-  data = nullptr;
+  FreeData();
   delete cache;
   delete textureFile;
   fileSize = 0;
@@ -139,8 +144,7 @@ bool Loader::Init(IDirect3DDevice8* device) {
 }
 
 void Loader::Release() {
-  delete[] data;
-  data = nullptr;
+  FreeData();
   delete cache;
   cache = nullptr;
   delete textureFile;
@@ -177,10 +181,7 @@ bool Loader::FindFile(char* out, const char* name) {
   if (!out || !name || !*name) return false;
   auto tryOpen = [out](const std::string& candidate) {
     if (candidate.size() >= (size_t)PATH_SIZE) return false;
-    FILE* f = OpenGameFile(candidate.c_str(), "rb");
-    if (!f) return false;
-    std::fclose(f);
-    return Join(out, candidate);
+    return IsGameFile(candidate.c_str()) && Join(out, candidate);
   };
   if (tryOpen(name)) return true;
   for (int i = 0; i < pathCount; ++i)
@@ -190,8 +191,7 @@ bool Loader::FindFile(char* out, const char* name) {
 
 bool Loader::LoadFile(const char* name) {
   if (!name || !*name) return false;
-  delete[] data;
-  data = nullptr;
+  FreeData();
   fileSize = 0;
   TypeFile = 0;
   char found[PATH_SIZE];
@@ -199,39 +199,25 @@ bool Loader::LoadFile(const char* name) {
     SceneTrace("not find file");
     return false;
   }
-  FILE* f = OpenGameFile(found, "rb");
-  if (!f) {
-    SceneTrace("not open file");
-    return false;
+  switch (ReadGameFile(found, data, MAX_MODEL_FILE)) {
+    case FILE_READ_OK: break;
+    case FILE_NOT_OPEN: SceneTrace("not open file"); return false;
+    case FILE_EMPTY: SceneTrace("size=0"); return false;
+    case FILE_TOO_BIG: SceneLog("model file too big"); return false;
+    default: SceneLog("model file could not be read"); return false;
   }
-  long size = 0;
-  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-  if (size <= 0 || size > INT32_MAX) {
-    std::fclose(f);
-    SceneTrace("size=0");
-    return false;
-  }
-  std::fseek(f, 0, SEEK_SET);
-  data = new unsigned char[(size_t)size];
-  if (std::fread(data, 1, (size_t)size, f) != (size_t)size) {
-    std::fclose(f);
-    delete[] data;
-    data = nullptr;
-    SceneLog("model file could not be read");
-    return false;
-  }
-  std::fclose(f);
+  long size = (long)data.size();
   fileSize = (int)size;
   TypeFile = OTHER;
   if (size >= 4) {
-    int32_t code = ReadInt(data);
+    int32_t code = ReadInt(data.data());
     if (code == TBM || code == UNPARSED || code == EFF) TypeFile = code;
   }
   return true;
 }
 
 bool Loader::ParseModel(Model* model, int number) {
-  if (!data || !Dev) return false;
+  if (data.empty() || !Dev) return false;
   if (TypeFile == TBM) return ParseTbm(model, number);
   if (TypeFile == EFF) return ParseEff(model, number);
   return false;
@@ -239,13 +225,13 @@ bool Loader::ParseModel(Model* model, int number) {
 
 bool Loader::ParseEff(Model* model, int number) {
   if (!Dev) { SceneTrace("!Dev"); return false; }
-  if (!data) { SceneTrace("!data"); return false; }
+  if (data.empty()) { SceneTrace("!data"); return false; }
   if (TypeFile != EFF) { SceneTrace("TypeFile != NSLoader::EFF"); return false; }
   return Parse(model, number, false);
 }
 
 bool Loader::ParseTbm(Model* model, int number) {
-  if (!Dev || !data || TypeFile != TBM) return false;
+  if (!Dev || data.empty() || TypeFile != TBM) return false;
   return Parse(model, number, true);
 }
 
@@ -253,7 +239,7 @@ bool Loader::Parse(Model* model, int number, bool tbm) {
   if (!model) return false;
   const RecordLayout& L = tbm ? kTbm : kEff;
   RecordCheck rc;
-  if (const char* problem = CheckRecord(data, (size_t)fileSize, number, L, tbm, rc)) {
+  if (const char* problem = CheckRecord(data.data(), (size_t)fileSize, number, L, tbm, rc)) {
     if (std::strcmp(problem, "number > (int)ModelCount - 1") == 0) {
       if (!tbm) SceneTrace(problem);
     } else {
@@ -261,7 +247,7 @@ bool Loader::Parse(Model* model, int number, bool tbm) {
     }
     return false;
   }
-  const unsigned char* r = data + rc.start;
+  const unsigned char* r = data.data() + rc.start;
 
   model->Device = Dev;
   CopyName(model->Name, sizeof model->Name, r + L.name, 48);
@@ -300,7 +286,7 @@ bool Loader::Parse(Model* model, int number, bool tbm) {
     return false;
   }
   float mx[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX}, mn[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
-  const unsigned char* src = data + rc.vertices;
+  const unsigned char* src = data.data() + rc.vertices;
   for (UINT i = 0; i < tris * 3; ++i) {
     float v[10] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     std::memcpy(v, src + (size_t)i * L.vertexSize, (size_t)L.vertexSize);
@@ -333,7 +319,7 @@ bool Loader::Parse(Model* model, int number, bool tbm) {
   } else {
     model->Materials = new Material[rc.materialCount];
     model->MaterialCount = rc.materialCount;
-    const unsigned char* p = data + rc.materials;
+    const unsigned char* p = data.data() + rc.materials;
     for (int i = 0; i < rc.materialCount; ++i) {
       Material& m = model->Materials[i];
       CopyName(m.MaterialName, sizeof m.MaterialName, p, 30);

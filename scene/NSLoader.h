@@ -1,6 +1,7 @@
 // The model loader: search paths, file lookup, the .eff model and .tbm lightmapped-room
 // parsers, and texture loading through the shared texture cache.
 #pragma once
+#include <vector>
 #include "platform/d3d8/d3d8.h"
 #include "scene/TextureCache.h"
 #include "scene/TextureFile.h"
@@ -12,6 +13,7 @@ namespace NSLoader {
 
 enum { OTHER = 1, EFF = 0xEFF, TBM = 0xD7, UNPARSED = 0xC0E };
 enum { MAX_PATHS = 20, PATH_SIZE = 260 };
+enum : long { MAX_MODEL_FILE = 256L << 20 };  // far above any model or room of the game
 
 class Loader {
  public:
@@ -36,11 +38,12 @@ class Loader {
   int FileSize() const { return fileSize; }
 
   int TypeFile;
-  unsigned char* data;
+  std::vector<unsigned char> data;  // the whole file last read by LoadFile
   IDirect3DDevice8* Dev;
 
  private:
   bool Parse(Model* model, int number, bool tbm);
+  void FreeData();
 
   char paths[MAX_PATHS][PATH_SIZE];
   int pathCount;

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include "platform/d3dx8/d3dx8.h"
-#include "platform/win32/Path.h"
+#include "scene/FileBytes.h"
 #include "scene/TextureRef.h"
 
 bool TextureFile::SetDevice(IDirect3DDevice8* dev) {
@@ -30,18 +30,7 @@ bool TextureFile::Read(const char* path) {
   complemented = 0;
   bytes.clear();
   if (!path || !*path) return false;
-  FILE* f = OpenGameFile(path, "rb");
-  if (!f) return false;
-  long size = -1;
-  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-  if (size < HEADER_SIZE || std::fseek(f, 0, SEEK_SET) != 0) {
-    std::fclose(f);
-    return false;
-  }
-  bytes.resize((size_t)size);
-  size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-  if (got != bytes.size()) {
+  if (ReadGameFile(path, bytes, MAX_FILE_SIZE) != FILE_READ_OK || bytes.size() < HEADER_SIZE) {
     bytes.clear();
     return false;
   }

@@ -10,6 +10,7 @@ class TextureRef;
 class TextureFile {
  public:
   enum { PLAIN = 1, TBN = 0xAEE, HEADER_SIZE = 7 };
+  enum : long { MAX_FILE_SIZE = 64L << 20 };  // no texture file of the game comes near
 
   TextureFile() = default;
   ~TextureFile() { Free(); }

@@ -54,11 +54,14 @@ TEST(GameData, EveryModelAndRoomLoadsWithItsTextures) {
       covered += mat.IndexCount / 3;
       lightmaps += mat.Lightmap != nullptr;
       EXPECT_LE((uint32_t)(mat.FirstIndex + mat.IndexCount), m.TriangleCount * 3) << f << " material " << i;
-      if (mat.TextureName[0] != ' ')
+      if (mat.TextureName[0] != ' ') {
         EXPECT_NE(mat.Texture.Get(), nullptr) << f << ": texture " << mat.TextureName << " not found";
+      }
     }
     EXPECT_EQ(covered, m.TriangleCount) << f << ": materials cover every triangle once";
-    if (tbm) EXPECT_GT(lightmaps, 0) << f << ": a lightmapped room without lightmaps";
+    if (tbm) {
+      EXPECT_GT(lightmaps, 0) << f << ": a lightmapped room without lightmaps";
+    }
   }
   for (const char* needed : {"room011.eff", "room012.eff", "roomsh011.tbm", "roomsh012.tbm",
                              "Raket001.eff", "ball001.eff"}) {

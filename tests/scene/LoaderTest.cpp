@@ -254,6 +254,8 @@ TEST_F(LoaderTest, FindFilePrefersTheNameAsGivenThenPathsInOrderAndOpensReadOnly
   ASSERT_TRUE(l.FindFile(out, "ro.eff")) << "a read-only data file is found, in any case";
   EXPECT_EQ(std::string(out), dir.path + "\\one\\ro.eff");
   EXPECT_FALSE(l.FindFile(out, "z.eff"));
+  ::mkdir("two/folder.eff", 0755);
+  EXPECT_FALSE(l.FindFile(out, "folder.eff")) << "a folder is no file";
   EXPECT_FALSE(l.FindFile(out, std::string(300, 'q').c_str()));
 }
 
@@ -267,7 +269,7 @@ TEST_F(LoaderTest, MaterialTexturesAreSharedByNameUnlessNeverShared) {
   own.textureFlags = 1;  // read first: its entry is never found by name
   shared.firstIndex = 3;
   again.firstIndex = 6;
-  missing.texture = "nowhere.tga";
+  missing.texture = "..";  // names a folder, not a texture file
   r.materials = {own, shared, again};
   RecordDesc r2 = Triangles("t2", 1);
   r2.materials = {missing};
