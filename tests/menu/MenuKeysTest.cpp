@@ -174,6 +174,23 @@ TEST_F(MenuKeys, LessonStepsNameTheKeysTheyWaitFor) {
   }
 }
 
+// The dialogs show their text in a band of 53 design units: two lines fit, a third runs over
+// the dialog's frame.
+TEST_F(MenuKeys, DialogTextsFitTwoLines) {
+  int checked = 0;
+  for (const Key& k : Keys()) {
+    bool dialogText = StartsWith(k.section, "Interface.MsgBox.Msg") || StartsWith(k.section, "Interface.YesNo.Msg") ||
+                      k.section == "Interface.Championship.NewChamp.Label";
+    if (!dialogText || k.attribute != "Caption") continue;
+    std::string text = Text(k.section, "Caption");
+    size_t breaks = 0;
+    for (char c : text) breaks += c == '*' || c == '\n';
+    EXPECT_LE(breaks, 1u) << k.section << ": " << text;
+    ++checked;
+  }
+  EXPECT_GT(checked, 20);
+}
+
 // The end-of-championship text gets its stars turned into line breaks only when the rank
 // changed, so the medal lines must read well without that.
 TEST_F(MenuKeys, ChampionshipEndTextsNeedNoLineBreaksOfTheirOwn) {
