@@ -75,7 +75,7 @@ void Socket(cairo_t* cr, double cx, double cy, double r)
     SetColor(cr, Pal::White, 0.2);
     cairo_stroke(cr);
     ClippedGradient(
-        cr, [&] { CirclePath(cr, cx, cy, r - 2); }, Rect{cx - r, cy - r, cx + r, cy}, Pal::White, Pal::White, 0.16,
+        cr, [&] { CirclePath(cr, cx, cy, r - 2); }, Rect {cx - r, cy - r, cx + r, cy}, Pal::White, Pal::White, 0.16,
         0.0);
 }
 
@@ -159,7 +159,7 @@ void DrawIcon(cairo_t* cr, Icon icon, double cx, double cy, double r)
         break;
     case Ladder:
         for (int i = 0; i < 4; ++i) {
-            Rect b{cx - s * 0.6 + i * s * 0.3, cy + s * 0.5 - (i + 1) * s * 0.25, cx - s * 0.6 + (i + 1) * s * 0.3 - 3,
+            Rect b {cx - s * 0.6 + i * s * 0.3, cy + s * 0.5 - (i + 1) * s * 0.25, cx - s * 0.6 + (i + 1) * s * 0.3 - 3,
                 cy + s * 0.5};
             cairo_rectangle(cr, b.l, b.t, b.w(), b.h());
             SetColor(cr, Mix(Pal::Ice, Pal::Amber, i / 3.0));
@@ -421,7 +421,7 @@ void SelectGame(PictureCanvas& c)
     LabelStrip(cr, {112, 563, 286, 601});
     const double lefts[4] = {420, 548, 675, 803}, tops[3] = {202, 330, 458};
     for (int k = 0; k < 12; ++k) {
-        Rect t{lefts[k % 4], tops[k / 4], lefts[k % 4] + 120, tops[k / 4] + 120};
+        Rect t {lefts[k % 4], tops[k / 4], lefts[k % 4] + 120, tops[k / 4] + 120};
         RoundRectPath(cr, t.Inset(-4), 18);
         SetColor(cr, Pal::Night, 0.75);
         cairo_fill(cr);
@@ -476,7 +476,7 @@ void HelpPage(PictureCanvas& c, int page)
         WellBox(cr, {56, 210, 968, 598}, 14);
     } else { // Bonus games: twelve icon sockets
         for (int i = 0; i < 12; ++i) {
-            Rect s{59 + 4 + i * 76.82, 143, 59 + 4 + i * 76.82 + 53, 196};
+            Rect s {59 + 4 + i * 76.82, 143, 59 + 4 + i * 76.82 + 53, 196};
             RoundRectPath(cr, s.Inset(-5), 10);
             SetColor(cr, Pal::Night, 0.8);
             cairo_fill(cr);
@@ -494,7 +494,7 @@ void Splash(PictureCanvas& c)
     cairo_t* cr = Screen(c, 14);
     Emblem(cr, 512, 150, 110);
     // A calm band for the loading caption.
-    Rect band{0, 259, 1024, 557};
+    Rect band {0, 259, 1024, 557};
     cairo_pattern_t* p = cairo_pattern_create_linear(0, band.t, 0, band.b);
     cairo_pattern_add_color_stop_rgba(p, 0, 0.02, 0.06, 0.14, 0.0);
     cairo_pattern_add_color_stop_rgba(p, 0.25, 0.02, 0.06, 0.14, 0.55);
@@ -652,7 +652,7 @@ void ChampionshipTable(PictureCanvas& c)
         for (int k = 0; k <= 10; ++k) {
             double l, r;
             col(k, l, r);
-            Rect cellRect{l + 3, y0 + cell * row + 3, r - 3, y0 + cell * (row + 1) - 3};
+            Rect cellRect {l + 3, y0 + cell * row + 3, r - 3, y0 + cell * (row + 1) - 3};
             if (row == 0 && k == 0)
                 continue;
             if (row == 0 || k == 0) {
@@ -702,7 +702,7 @@ void Company(PictureCanvas& c)
     const uint32_t tiers[4] = {Pal::Bronze, Pal::Silver, Pal::Gold, 0x7FE3F5};
     const Rect ranks[4] = {{162, 154, 325, 192}, {341, 154, 505, 192}, {520, 154, 683, 192}, {698, 154, 862, 192}};
     for (int t = 0; t < 4; ++t) {
-        Rect col{ranks[t].l + 2, 140, ranks[t].r - 2, 630};
+        Rect col {ranks[t].l + 2, 140, ranks[t].r - 2, 630};
         Plate(cr, col, 20, 0.85);
         cairo_rectangle(cr, col.l + 16, col.t + 58, col.w() - 32, 3);
         SetColor(cr, tiers[t], 0.9);
@@ -711,7 +711,7 @@ void Company(PictureCanvas& c)
     }
     for (int s = 0; s < 12; ++s) {
         double l = 197 + 179 * (s / 3), t = 210 + 154 * (s % 3);
-        Rect slot{l, t, l + 93, t + 93};
+        Rect slot {l, t, l + 93, t + 93};
         RoundRectPath(cr, slot.Inset(-6), 12);
         VerticalGradient(cr, slot, Mix(tiers[s / 3], 0xFFFFFF, 0.2), Mix(tiers[s / 3], 0x000000, 0.4), 0.9, 0.9);
         cairo_fill(cr);
@@ -762,7 +762,7 @@ void Statistics(PictureCanvas& c)
     }
     for (int cell = 0; cell < 12; ++cell) {
         double l = 727.5 + 89.5 * (cell % 3), t = 265.5 + 89.5 * (cell / 3);
-        Rect r{l, t, l + 82, t + 82};
+        Rect r {l, t, l + 82, t + 82};
         RoundRectPath(cr, r.Inset(-3), 10);
         SetColor(cr, Pal::Night, 0.85);
         cairo_fill(cr);
@@ -798,7 +798,7 @@ void PanelBody(cairo_t* cr, double w, double h)
 
 void ResultPanel(PictureCanvas& c)
 {
-    const Rect d{155, 127, 868, 648};
+    const Rect d {155, 127, 868, 648};
     cairo_t* cr = c.cr;
     c.UseDesignSpace(d.w(), d.h());
     PanelBody(cr, d.w(), d.h());
@@ -816,7 +816,7 @@ void ResultPanel(PictureCanvas& c)
 
 void PointsDialog(PictureCanvas& c)
 {
-    const Rect d{263, 163, 759, 536};
+    const Rect d {263, 163, 759, 536};
     cairo_t* cr = c.cr;
     c.UseDesignSpace(d.w(), d.h());
     PanelBody(cr, d.w(), d.h());
@@ -842,7 +842,7 @@ void PointsDialog(PictureCanvas& c)
 
 void TrainingPanel(PictureCanvas& c)
 {
-    const Rect d{129, 194, 897, 576};
+    const Rect d {129, 194, 897, 576};
     cairo_t* cr = c.cr;
     c.UseDesignSpace(d.w(), d.h());
     PanelBody(cr, d.w(), d.h());

@@ -1,6 +1,6 @@
 // Every picture file the game names exists in the generated start directory under the game's
-// path rule and decodes; textures of the 3D scene have power-of-two sizes; TGA pictures carry
-// real alpha; at least one texture uses the game's own texture format.
+// path rule and decodes through the game's own image decoder; textures of the 3D scene have power-of-two sizes; TGA
+// pictures carry real alpha; at least one texture uses the game's own texture format.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +11,7 @@
 
 #include "assets/common/GameTextureFile.h"
 #include "assets/common/ImageRead.h"
+#include "platform/d3dx8/D3DXImageDecoder.h"
 #include "platform/win32/Path.h"
 
 namespace {
@@ -63,24 +64,32 @@ TEST_F(PicturesData, EveryNamedPictureExistsAndDecodes)
     std::vector<std::string> faults;
     for (const std::string& name : names) {
         const std::string path = ResolvePath(name);
-        DecodedImage img;
-        if (!ReadImageFile(path, img)) {
-            faults.push_back(name + ": missing or not decodable (" + path + ")");
+        std::vector<uint8_t> bytes, inner;
+        if (!ReadWholeFile(path, bytes)) {
+            faults.push_back(name + ": missing (" + path + ")");
+            continue;
+        }
+        // The game's texture file unwraps its own format before handing the image on.
+        if (DecodeGameTexture(bytes, inner))
+            bytes.swap(inner);
+        D3DXDecodedImage img;
+        if (!D3DX_DecodeImage(bytes.data(), bytes.size(), &img)) {
+            faults.push_back(name + ": the game's decoder refuses it");
             continue;
         }
         const std::string low = Lower(name);
-        if (low.find("data\\textures\\game\\") == 0 && (!PowerOfTwo(img.width) || !PowerOfTwo(img.height)))
+        if (low.find("data\\textures\\game\\") == 0 && (!PowerOfTwo(int(img.width)) || !PowerOfTwo(int(img.height))))
             faults.push_back(name + ": 3D texture not a power of two: " + std::to_string(img.width) + "x"
                 + std::to_string(img.height));
         if (EndsWith(low, ".tga")) {
             bool seeThrough = false;
-            for (uint32_t p : img.argb)
+            for (DWORD p : img.argb)
                 if ((p >> 24) < 255) {
                     seeThrough = true;
                     break;
                 }
-            if (!seeThrough)
-                faults.push_back(name + ": TGA without any transparent pixel");
+            if (!img.hasAlpha || !seeThrough)
+                faults.push_back(name + ": TGA without a used alpha channel");
         }
     }
     for (const std::string& f : faults)
