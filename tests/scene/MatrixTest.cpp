@@ -1,4 +1,5 @@
 // The camera's matrix builders and the model's frame, scale and bounds: plain math.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <cmath>
 #include "scene/Camera.h"
@@ -51,6 +52,12 @@ TEST(MatrixFunctions, ViewGoldenValues) {
   D3DXMatrixViewLH(&m, &eye, &longDir, &up);
   EXPECT_FLOAT_EQ(m._22, 2.0f);
   EXPECT_FLOAT_EQ(m._33, 2.0f);
+}
+
+// A program linked with the scene exports both builders by name (this test program too).
+TEST(MatrixFunctions, AreExportedFromTheProgram) {
+  EXPECT_EQ(dlsym(RTLD_DEFAULT, "D3DXMatrixProjectionFovHV"), (void*)&D3DXMatrixProjectionFovHV);
+  EXPECT_EQ(dlsym(RTLD_DEFAULT, "D3DXMatrixViewLH"), (void*)&D3DXMatrixViewLH);
 }
 
 TEST(CameraTest, KeepsItsVectorsAndBuildsBothMatrices) {
