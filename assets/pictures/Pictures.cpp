@@ -37,6 +37,50 @@ static std::string JoinPath(const std::string& root, const std::string& rel)
     return root.back() == '/' ? root + rel : root + "/" + rel;
 }
 
+// Gives fully transparent pixels the colour of their nearest visible neighbours, so that
+// filtering a scaled picture blends its edges towards their own colour and not towards black.
+static void BleedIntoTransparent(std::vector<uint32_t>& px, int w, int h)
+{
+    std::vector<uint32_t> next;
+    std::vector<uint8_t> known(px.size()), knownNext;
+    for (size_t i = 0; i < px.size(); ++i)
+        known[i] = (px[i] >> 24) != 0;
+    for (int pass = 0; pass < 16; ++pass) {
+        next = px;
+        knownNext = known;
+        bool changed = false;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t i = size_t(y) * w + x;
+                if (known[i])
+                    continue;
+                unsigned r = 0, g = 0, b = 0, n = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h)
+                            continue;
+                        const size_t j = size_t(ny) * w + nx;
+                        if (!known[j])
+                            continue;
+                        r += (px[j] >> 16) & 0xFF;
+                        g += (px[j] >> 8) & 0xFF;
+                        b += px[j] & 0xFF;
+                        ++n;
+                    }
+                if (n == 0)
+                    continue;
+                next[i] = (r / n) << 16 | (g / n) << 8 | (b / n);  // alpha stays 0
+                knownNext[i] = 1;
+                changed = true;
+            }
+        px.swap(next);
+        known.swap(knownNext);
+        if (!changed)
+            break;
+    }
+}
+
 static bool RenderJob(const PictureJob& job, const std::string& outRoot)
 {
     PictureCanvas canvas(job.width, job.height);
@@ -55,8 +99,10 @@ static bool RenderJob(const PictureJob& job, const std::string& outRoot)
                 | ((p & 0xFF) * (p >> 24) / 255);
         return WriteJpegFile(path, px.data(), job.width, job.height, 92);
     case PictureFormat::Tga:
+        BleedIntoTransparent(px, job.width, job.height);
         return WriteTgaFile(path, px.data(), job.width, job.height, true);
     case PictureFormat::GameTexture:
+        BleedIntoTransparent(px, job.width, job.height);
         return WriteGameTextureFile(path, px.data(), job.width, job.height);
     }
     return false;
