@@ -135,7 +135,7 @@ void Mesh::Quad(Vertex a, Vertex b, Vertex c, Vertex d) {
     Emit(a, c, d, f);
 }
 
-static Vertex V(Vec3 p, Vec3 n, float u, float v) {
+Vertex MakeVertex(Vec3 p, float u, float v, Vec3 n) {
     Vertex r;
     r.p = p;
     r.n = n;
@@ -143,6 +143,7 @@ static Vertex V(Vec3 p, Vec3 n, float u, float v) {
     r.v = v;
     return r;
 }
+static Vertex V(Vec3 p, Vec3 n, float u, float v) { return MakeVertex(p, u, v, n); }
 
 void Mesh::Box(Vec3 lo, Vec3 hi, float rep, bool inward, bool bottom) {
     // Corners computed once so that shared corners are identical.

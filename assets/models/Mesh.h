@@ -31,6 +31,9 @@ struct Vertex {
     float lu = 0, lv = 0;
 };
 
+// A vertex at p with texture coordinates (u, v); a zero normal is filled in from the face.
+Vertex MakeVertex(Vec3 p, float u, float v, Vec3 n = Vec3());
+
 // What the model file stores per material, plus what the lightmap baker needs to know.
 struct MeshMaterial {
     std::string name;

@@ -292,6 +292,29 @@ std::vector<Tex> All() {
             return c;
         });
     });
+    J("w2_banner.jpg", [] {
+        // A long red banner with a gold border and a sun emblem, ragged at the foot.
+        return Paint(128, 256, [](float u, float v, float& ) {
+            Rgb c = Mix(Hex(0x7A1018), Hex(0x9A1C22), Fbm(u, v, 8, 3, 212));
+            float e = std::min(u, 1 - u);
+            if (e < 0.07f) c = Mix(Hex(0xB88A30), Hex(0xD8B050), Fbm(u, v, 16, 2, 213));
+            float d = std::hypot(u - 0.5f, (v - 0.36f) * 0.5f) * 2;
+            float a = std::atan2(v - 0.36f, u - 0.5f);
+            if (d < 0.28f + 0.05f * std::cos(a * 12)) c = Hex(0xE0B848);
+            if (d < 0.18f) c = Hex(0x7A1018);
+            if (d < 0.12f) c = Hex(0xE0B848);
+            if (v > 0.93f && std::fmod(u * 4, 1.0f) > 0.5f) c = Scale(c, 0.35f);
+            return c;
+        });
+    });
+    J("w2_portcullis.jpg", [] {
+        return Paint(256, 256, [](float u, float v, float&) {
+            float gx = std::fmod(u * 8, 1.0f), gy = std::fmod(v * 8, 1.0f);
+            bool bar = gx < 0.18f || gy < 0.14f;
+            Rgb dark = Mix(Hex(0x0C0B0A), Hex(0x1C1A18), Fbm(u, v, 4, 3, 214));
+            return bar ? Mix(Hex(0x3A3530), Hex(0x5A524A), Fbm(u, v, 32, 2, 215)) : dark;
+        });
+    });
     J("iron.jpg", [] { return Noisy(64, Hex(0x1E1C1A), Hex(0x3A3530), 8, 3, 209); });
     J("wax.jpg", [] { return Noisy(64, Hex(0xEDE2C4), Hex(0xF8F0DA), 4, 2, 210, 0.6f); });
     A("flame.tga", [] {

@@ -9,13 +9,7 @@ namespace {
 
 const float kPi = 3.14159265f;
 
-Vertex Vx(Vec3 p, float u, float v) {
-    Vertex r;
-    r.p = p;
-    r.u = u;
-    r.v = v;
-    return r;
-}
+Vertex Vx(Vec3 p, float u, float v) { return MakeVertex(p, u, v); }
 
 // A quad seen from both sides.
 void TwoSided(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1) {

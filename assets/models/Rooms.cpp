@@ -16,13 +16,7 @@ namespace {
 const float kPi = 3.14159265f;
 const float kTop = 760;
 
-Vertex Vx(Vec3 p, float u, float v) {
-    Vertex r;
-    r.p = p;
-    r.u = u;
-    r.v = v;
-    return r;
-}
+Vertex Vx(Vec3 p, float u, float v) { return MakeVertex(p, u, v); }
 
 int Cells(float len, float cell) { return std::max(1, int(std::ceil(len / cell - 0.01f))); }
 
@@ -521,8 +515,21 @@ Mesh BuildCastleWall() {
         m.Use(Mat("towers", "w2_castle.jpg"));
         m.Pop();
     }
-    m.Use(Mat("gate", "iron.jpg"));
-    m.Box(Vec3(-1600, 0, z0 - 30), Vec3(1600, 3800, z0), 1000, false, false);
+    m.Use(Mat("gate", "w2_portcullis.jpg"));
+    m.Box(Vec3(-1600, 0, z0 - 30), Vec3(1600, 3800, z0), 0, false, false);
+    // Banners either side of the gate and arrow slits along the wall.
+    m.Use(Mat("castle banners", "w2_banner.jpg"));
+    for (float s : {-1.0f, 1.0f}) {
+        float x = s * 3600;
+        m.Quad(MakeVertex(Vec3(x - 700, 1800, z0 - 40), 0, 1), MakeVertex(Vec3(x - 700, 6200, z0 - 40), 0, 0),
+               MakeVertex(Vec3(x + 700, 6200, z0 - 40), 1, 0), MakeVertex(Vec3(x + 700, 1800, z0 - 40), 1, 1));
+    }
+    m.Use(Mat("arrow slits", "iron.jpg"));
+    for (int k = -3; k <= 3; ++k) {
+        if (k == 0) continue;
+        float x = k * 2400.0f + (k > 0 ? 600 : -600);
+        m.Box(Vec3(x - 70, 4300, z0 - 20), Vec3(x + 70, 5400, z0), 0, false, false);
+    }
     m.Use(Mat("gate arch", "w2_rock.jpg"));
     m.Box(Vec3(-1900, 3800, z0 - 120), Vec3(1900, 4300, z0), 1500, false, false);
     m.Box(Vec3(-1900, 0, z0 - 120), Vec3(-1600, 3800, z0), 1500, false, false);
