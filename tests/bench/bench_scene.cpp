@@ -35,6 +35,10 @@ void BM_World1Frame(benchmark::State& state) {
   view.eyeScale = 0.1f;
   view.Setup(dev);
   DWORD pixel;
+  if (FAILED(D3D8_ReadBackBuffer(dev, 1023, 767, 1, 1, &pixel))) {
+    state.SkipWithError("the back buffer is not 1024 x 768");
+    return;
+  }
   for (auto _ : state) {
     BeginFrame(dev, 0xFF000000);
     DrawModels(scene.Models());
