@@ -108,6 +108,37 @@ TEST_F(PicturesData, FullScreenBackgroundsHaveScreenShape)
     }
 }
 
+// Filtering a scaled sprite mixes its clear border texels into the edge: they must carry the
+// edge's colour, or every halo and icon gets a dark fringe on screen.
+TEST_F(PicturesData, ClearTexelsAtSpriteEdgesKeepTheEdgeColour)
+{
+    const char* sprites[] = {"data\\textures\\interface\\but_halo001.tga", "data\\textures\\interface\\rang001.tga",
+        "data\\textures\\interface\\mcursor.tga", "Data\\Textures\\Game\\svech003.tga"};
+    for (const char* name : sprites) {
+        DecodedImage img;
+        ASSERT_TRUE(ReadImageFile(ResolvePath(name), img)) << name;
+        int edges = 0, dark = 0;
+        for (int y = 1; y + 1 < img.height; ++y)
+            for (int x = 1; x + 1 < img.width; ++x) {
+                const uint32_t p = img.argb[size_t(y) * img.width + x];
+                if ((p >> 24) != 0)
+                    continue;
+                const int nx[4] = {x - 1, x + 1, x, x}, ny[4] = {y, y, y - 1, y + 1};
+                for (int k = 0; k < 4; ++k) {
+                    const uint32_t q = img.argb[size_t(ny[k]) * img.width + nx[k]];
+                    if ((q >> 24) < 8 || (q & 0xFFFFFF) < 0x101010)
+                        continue;
+                    ++edges;
+                    if ((p & 0xFFFFFF) == 0)
+                        ++dark;
+                    break;
+                }
+            }
+        EXPECT_GT(edges, 0) << name;
+        EXPECT_EQ(dark, 0) << name << ": clear texels next to visible ones are black";
+    }
+}
+
 TEST_F(PicturesData, ReplaySignUsesTheGameTextureFormat)
 {
     std::vector<uint8_t> bytes, inner;
