@@ -21,6 +21,7 @@
 #include "scene/GameModel.h"
 #include "scene/LightSet.h"
 #include "scene/NSLoader.h"
+#include "scene/tools/HiddenDevice.h"
 #include "scene/tools/PngWrite.h"
 
 namespace {
@@ -86,22 +87,10 @@ int main(int argc, char** argv) {
   }
   ::mkdir(outDir.c_str(), 0755);
   CreateUtility(IID_IPellam, (void**)&Utility);
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "render_models: no display (%s)\n", SDL_GetError());
-    return 1;
-  }
-  SDL_Window* window = SDL_CreateWindow("render_models", 0, 0, kView, kViewH,
-                                        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  D3DPRESENT_PARAMETERS pp = {};
-  pp.BackBufferWidth = kView;
-  pp.BackBufferHeight = kViewH;
-  pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-  pp.Windowed = TRUE;
-  pp.EnableAutoDepthStencil = TRUE;
-  pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-  IDirect3DDevice8* dev = nullptr;
-  if (!window || FAILED(D3D8_CreateDeviceForWindow(window, &pp, &dev))) {
-    std::fprintf(stderr, "render_models: no device\n");
+  SDL_Window* window = nullptr;
+  IDirect3DDevice8* dev = CreateHiddenDevice(kView, kViewH, &window);
+  if (!dev) {
+    std::fprintf(stderr, "render_models: no display or device (%s)\n", SDL_GetError());
     return 1;
   }
   NSLoader::Loader loader;

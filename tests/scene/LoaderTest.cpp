@@ -149,7 +149,9 @@ TEST_F(LoaderTest, FileTypeIsTakenFromTheFirstWord) {
     Model m;
     EXPECT_EQ(loader.LoadFile((dir / name).c_str()), c.loads) << name;
     EXPECT_EQ(loader.TypeFile, c.type) << name;
-    if (c.trace) EXPECT_STREQ(Utility->LastCheckpoint(), c.trace);
+    if (c.trace) {
+      EXPECT_STREQ(Utility->LastCheckpoint(), c.trace);
+    }
     bool parses = c.type == NSLoader::EFF || c.type == NSLoader::TBM;
     EXPECT_EQ(loader.ParseModel(&m, 0), parses) << name;
   }

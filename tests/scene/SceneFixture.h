@@ -11,6 +11,7 @@
 #include "app/Globals.h"
 #include "platform/d3d8/D3D8Linux.h"
 #include "platform/d3d8/d3d8.h"
+#include "scene/tools/HiddenDevice.h"
 
 namespace scenetest {
 
@@ -61,21 +62,8 @@ class Gl {
  private:
   Gl(int width, int height) {
     EnsureUtility();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-    window = SDL_CreateWindow("scene test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window) return;
-    D3DPRESENT_PARAMETERS pp = {};
-    pp.BackBufferWidth = width;
-    pp.BackBufferHeight = height;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.Windowed = TRUE;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-    if (FAILED(D3D8_CreateDeviceForWindow(window, &pp, &device))) device = nullptr;
+    device = CreateHiddenDevice(width, height);
   }
-  SDL_Window* window = nullptr;
   IDirect3DDevice8* device = nullptr;
 };
 
