@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/d3d8/D3D8GL.h"
 #include "platform/d3d8/D3D8Linux.h"
 #include "platform/d3d8/d3d8.h"
 
@@ -31,6 +32,8 @@ class GLTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    // Nothing the device did may have been refused by GL.
+    if (dev_) EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     if (dev_) EXPECT_EQ(dev_->Release(), 0u);
     dev_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
