@@ -362,6 +362,13 @@ TEST_F(LoaderTest, DamagedFilesAreRefusedWithoutReadingOutsideThem) {
       EXPECT_FALSE(loader.ParseModel(&m, 0)) << "cut at " << len;
     }
 
+  // 16-bit indices number at most 65536 vertices.
+  RecordDesc huge = Triangles("huge", 65536 / 3 + 1);
+  WriteFile(dir / "huge.eff", ModelFile({huge}, false));
+  Model big;
+  ASSERT_TRUE(loader.LoadFile((dir / "huge.eff").c_str()));
+  EXPECT_FALSE(loader.ParseModel(&big, 0)) << "65538 vertices";
+
   // Names without a terminator are cut to their field.
   std::vector<uint8_t> names = eff;
   std::memset(&names[8 + 4], 'N', 48);

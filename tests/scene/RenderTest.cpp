@@ -81,6 +81,7 @@ TEST_F(RenderTest, FixtureRoomShowsTableLightmapFadeAndCutOut) {
   AddQuad(panels.vertices, 1, -1400, -600, Y - 400, Y + 400, 3500);
   AddQuad(panels.vertices, 1, -400, 400, Y - 400, Y + 400, 3500);
   AddQuad(panels.vertices, 1, 600, 1400, Y - 400, Y + 400, 3500);
+  AddQuad(panels.vertices, 1, -2600, -1800, Y - 400, Y + 400, 3500);
   MaterialDesc opaque = Colored("opaque", 1, 0, 0);
   opaque.triangles = 2;
   MaterialDesc faded = Colored("faded", 1, 0, 0, 0.5f);
@@ -92,7 +93,11 @@ TEST_F(RenderTest, FixtureRoomShowsTableLightmapFadeAndCutOut) {
   cut.triangles = 2;
   cut.overlay = 1;
   cut.texture = "cut.tga";
-  panels.materials = {opaque, faded, cut};
+  MaterialDesc cutNormal = cut;  // blend 3 in the normal pass: alpha-tested by its texture
+  cutNormal.overlay = 0;
+  cutNormal.blend = 3;
+  cutNormal.firstIndex = 18;
+  panels.materials = {opaque, faded, cut, cutNormal};
   WriteFile(dir / "cut.tga", Tga(2, 1, {0x08FFFFFF, 0xFFFFFFFF}));
   WriteFile(dir / "panels.eff", ModelFile({panels}, false));
 
@@ -155,6 +160,10 @@ TEST_F(RenderTest, FixtureRoomShowsTableLightmapFadeAndCutOut) {
   screen(1200, 0, 3500, px, py);
   EXPECT_GT(img.R(px, py), 200);
   EXPECT_GT(img.G(px, py), 200);
+  screen(-2400, 0, 3500, px, py);
+  EXPECT_EQ(img.At(px, py) & 0xFFFFFF, kClear & 0xFFFFFF) << "blend 3 cut-out " << std::hex << img.At(px, py);
+  screen(-2000, 0, 3500, px, py);
+  EXPECT_GT(img.R(px, py), 200) << "blend 3 keeps its texture";
 }
 
 }  // namespace
