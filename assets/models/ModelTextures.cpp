@@ -385,6 +385,22 @@ std::vector<Tex> All() {
             return lead ? Hex(0x4A4034) : glass;
         });
     });
+    J("w3_painting.jpg", [] {
+        // An evening landscape: sky, far hills, a lake, dark trees in front.
+        return Paint(512, 512, [](float u, float v, float&) {
+            Rgb sky = Mix(Hex(0x6C8CC0), Hex(0xF0C890), Smooth(0.0f, 0.45f, v));
+            float cloud = Smooth(0.55f, 0.8f, Fbm(u, v * 2, 4, 5, 316));
+            Rgb c = Mix(sky, Hex(0xF8E8D8), cloud * (1 - v) * 0.8f);
+            float hills = 0.42f + 0.08f * Fbm(u, 0.3f, 3, 4, 317);
+            if (v > hills) c = Mix(Hex(0x5A6A7A), Hex(0x3A4A3A), Smooth(hills, hills + 0.15f, v));
+            if (v > 0.6f) c = Mix(Hex(0x4A6A8C), Hex(0x8AA8C8), 0.5f + 0.5f * std::sin(v * 140 + Fbm(u, v, 8, 2, 318) * 6));
+            float trees = 0.72f + 0.12f * Fbm(u * 2, 0.1f, 6, 4, 319);
+            if (v > trees) c = Mix(Hex(0x1C2A18), Hex(0x2E4024), Fbm(u, v, 32, 3, 320));
+            // Craquelure and varnish.
+            c = Scale(Mix(c, Hex(0xC8A060), 0.12f), 0.92f + 0.08f * Fbm(u, v, 64, 2, 321));
+            return c;
+        });
+    });
     J("gold.jpg", [] { return Brushed(64, Hex(0xC9A040), 309, 0.15f); });
     J("w3_curtain.jpg", [] {
         return Paint(256, 256, [](float u, float v, float&) {

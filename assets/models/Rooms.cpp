@@ -340,6 +340,16 @@ Room World3() {
     m.Box(Vec3(-2800, 5800, Z0 + 10), Vec3(800, 6000, Z0 + 200), 800);
     m.Box(Vec3(-2800, 1600, Z0 + 10), Vec3(-2600, 5800, Z0 + 200), 800);
     m.Box(Vec3(600, 1600, Z0 + 10), Vec3(800, 5800, Z0 + 200), 800);
+    // Two landscapes in gilded frames beside the doorway.
+    for (float cx : {-4600.0f, 2600.0f}) {
+        m.Use(Mat("paintings", "w3_painting.jpg"));
+        Wall(m, Vec3(cx + 1300, 0, Z1 - 40), Vec3(cx - 1300, 0, Z1 - 40), 2300, 4700, 4000, 0);
+        m.Use(Mat("door frame", "gold.jpg"));
+        m.Box(Vec3(cx - 1450, 2150, Z1 - 120), Vec3(cx + 1450, 2300, Z1 - 10), 800);
+        m.Box(Vec3(cx - 1450, 4700, Z1 - 120), Vec3(cx + 1450, 4850, Z1 - 10), 800);
+        m.Box(Vec3(cx - 1450, 2300, Z1 - 120), Vec3(cx - 1300, 4700, Z1 - 10), 800);
+        m.Box(Vec3(cx + 1300, 2300, Z1 - 120), Vec3(cx + 1450, 4700, Z1 - 10), 800);
+    }
     m.Use(GlowMat("mirror", "w3_window.jpg"));
     Wall(m, Vec3(-2600, 0, Z0 + 30), Vec3(600, 0, Z0 + 30), 1600, 5800, 4000, 0);
 
