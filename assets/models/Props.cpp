@@ -274,11 +274,12 @@ Mesh PuzzlePiece(int kind) {
     top.diffuse[0] = top.diffuse[1] = top.diffuse[2] = tone;
     m.Use(top);
     m.Box(Vec3(-98, 0, -98), Vec3(98, 7, 98), 0, false, false);
-    // Tabs: a corner piece has two, an edge piece three, the others four.
+    // Tabs: a corner piece has two, an edge piece three, the others four. They sit lower than
+    // the pieces, hidden under the neighbour until it is taken.
     int tabs = kind == 2 ? 2 : (kind == 3 || kind == 4) ? 3 : 4;
     for (int i = 0; i < tabs; ++i) {
         m.Push(Xform::RotateY(i * kPi / 2));
-        m.Cylinder(Vec3(0, 0, 98 + 8), 18, 7, 12, true, 1);
+        m.Cylinder(Vec3(0, 0, 98 + 8), 18, 6, 12, true, 1);
         m.Pop();
     }
     return m;
