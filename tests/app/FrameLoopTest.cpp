@@ -37,26 +37,6 @@ const char kMenuFixture[] =
     "\t\t<HelpMenu><NamePanel Caption=\"Help\" FontName=\"Arial\" FontSize=\"30\" Color=\"#FFFFFF\"/></HelpMenu>\n"
     "\t</Interface>\n</Menu>\n";
 
-LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return MainWndProc(hwnd, message, wParam, lParam);
-}
-
-// The interface pictures of the generated data tree, without the logo (it takes six seconds).
-void LinkInterfacePictures(const std::string& startDir) {
-  const char* game = std::getenv("GAME_DIR");
-  std::string from = std::string(game ? game : "") + "/data/textures/interface";
-  std::string to = startDir + "/data/textures/interface";
-  ASSERT_EQ(std::system(("mkdir -p '" + to + "'").c_str()), 0);
-  DIR* d = opendir(from.c_str());
-  if (!d) return;  // no generated pictures: everything draws untextured
-  while (dirent* e = readdir(d)) {
-    std::string n = e->d_name;
-    if (n == "." || n == ".." || n == "mv_logo001.jpg") continue;
-    if (symlink((from + "/" + n).c_str(), (to + "/" + n).c_str()) != 0) std::perror("symlink");
-  }
-  closedir(d);
-}
-
 unsigned long ScreenPixel(int x, int y) { return ScreenPixelOf(nullptr, x, y); }
 
 void PushKey(SDL_Scancode sc, bool down) {
@@ -92,17 +72,8 @@ TEST(FrameLoop, StartUpMenusDeviceRecoveryAndQuit) {
   MenuXml = new XmlDocument;
   ASSERT_TRUE(MenuXml->LoadFromText(kMenuFixture, sizeof kMenuFixture - 1));
 
-  WNDCLASS wc;
-  std::memset(&wc, 0, sizeof wc);
-  wc.lpfnWndProc = Proc;
-  wc.lpszClassName = "Frame loop test class";
-  ASSERT_NE(RegisterClass(&wc), 0u);
+  ASSERT_TRUE(CreateShellWindow()) << "needs a display";
   int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-  ASSERT_GT(w, 0) << "needs a display (run under Xvfb)";
-  MainWindow = CreateWindow("Frame loop test class", "Frame loop test", WS_POPUP | WS_VISIBLE, 0, 0, w, h, nullptr,
-                            nullptr, nullptr, nullptr);
-  ASSERT_NE(MainWindow, nullptr);
-  ShowWindow(MainWindow, SW_SHOWNORMAL);
 
   // A settings file whose display mode the renderer refuses: the defaults are written and
   // the start goes on with them.

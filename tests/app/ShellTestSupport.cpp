@@ -1,12 +1,15 @@
 #include "tests/app/ShellTestSupport.h"
+#include "app/GameState.h"
 #include "app/Globals.h"
 #include "app/String260.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -51,3 +54,37 @@ void EnsureTestUtility() {
 }
 
 std::string ReadLog() { return ReadFileBytes("Tennis.log"); }
+
+void LinkInterfacePictures(const std::string& startDir) {
+  const char* game = std::getenv("GAME_DIR");
+  std::string from = std::string(game ? game : "") + "/data/textures/interface";
+  std::string to = startDir + "/data/textures/interface";
+  if (std::system(("mkdir -p '" + to + "'").c_str()) != 0) return;
+  DIR* d = opendir(from.c_str());
+  if (!d) return;
+  while (dirent* e = readdir(d)) {
+    std::string n = e->d_name;
+    if (n == "." || n == ".." || n == "mv_logo001.jpg") continue;
+    if (symlink((from + "/" + n).c_str(), (to + "/" + n).c_str()) != 0) std::perror("symlink");
+  }
+  closedir(d);
+}
+
+bool CreateShellWindow() {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASS wc;
+    std::memset(&wc, 0, sizeof wc);
+    wc.lpfnWndProc = MainWndProc;
+    wc.lpszClassName = "Shell test window class";
+    if (!RegisterClass(&wc)) return false;
+    registered = true;
+  }
+  int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  if (w <= 0 || h <= 0) return false;
+  MainWindow = CreateWindow("Shell test window class", "Shell test", WS_POPUP | WS_VISIBLE, 0, 0, w, h, nullptr,
+                            nullptr, nullptr, nullptr);
+  if (!MainWindow) return false;
+  ShowWindow(MainWindow, SW_SHOWNORMAL);
+  return true;
+}

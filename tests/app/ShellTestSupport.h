@@ -20,3 +20,9 @@ bool PathExists(const std::string& path);
 // The utility object with its log in the current directory ("Tennis.log"), made once.
 void EnsureTestUtility();
 std::string ReadLog();
+// Links the interface pictures of the generated data tree ($GAME_DIR) into the start
+// directory, without the logo (it takes six seconds); nothing when they are not generated.
+void LinkInterfacePictures(const std::string& startDir);
+// Registers a window class with the game's window procedure and creates the full-screen
+// game window into MainWindow, as the program entry does; false without a display.
+bool CreateShellWindow();
