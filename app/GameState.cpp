@@ -145,8 +145,14 @@ HRESULT RenderLoop() {
       bool match = GameState == GAME_STATE_GAME || GameState == GAME_STATE_NET_GAME;
       if (menu) FreeInterface();
       else if (match) ReleaseGame();
+      // The start-up pictures hold textures of the old device: the logo is dropped (its fade
+      // ends), the splash is made again on the new device.
+      DeleteGlobal(ZastavkaDiscus);
+      bool splash = Zastavka != nullptr;
+      DeleteGlobal(Zastavka);
       ReleaseDeviceObjects();
       if (!RestoreDeviceObjects()) throw "Error reset device";
+      if (splash && !CreateZastavka()) throw "Error reset device";
       device = Renderer ? Renderer->GetDevice() : nullptr;
       if (!device) throw "Error reset device";
       if (menu && !RestoreInterface()) throw "Error reset device";

@@ -142,6 +142,10 @@ void StartupFrame(int state) {
   StartupTiming_FrameDrawn(state);
 }
 
+// A device reset during the logo takes the logo with it (its textures belonged to the old
+// device): the fade then ends early.
+bool LogoGone() { return ZastavkaDiscus == nullptr; }
+
 void ShowLogo() {
   Checkpoint("Init logo.");
   delete ZastavkaDiscus;
@@ -175,12 +179,14 @@ void ShowLogo() {
     if (value > 1.0) break;
     ZastavkaDiscus->SetAlpha(static_cast<float>(value));
     StartupFrame(GAME_STATE_ZASTAVKA_DISCUS);
+    if (LogoGone()) return;
   }
   value = 0.0;
   for (;;) {
     value += 0.5 * LogoTimer.GetLap();
     if (value > 1.0) break;
     StartupFrame(GAME_STATE_ZASTAVKA_DISCUS);
+    if (LogoGone()) return;
   }
   value = 1.0;
   for (;;) {
@@ -188,6 +194,7 @@ void ShowLogo() {
     if (value < 0.0) break;
     ZastavkaDiscus->SetAlpha(static_cast<float>(value));
     StartupFrame(GAME_STATE_ZASTAVKA_DISCUS);
+    if (LogoGone()) return;
   }
   delete ZastavkaDiscus;
   ZastavkaDiscus = nullptr;
@@ -253,8 +260,6 @@ HRESULT InitApplication() {
 
     CreateModelLoader();
     ReadDisplayMode();
-    CursorX = ScreenWidth / 2;
-    CursorY = ScreenHeight / 2;
 
     if (!CreateCursorHint()) throw "Error init mouse cursor";
 

@@ -7,9 +7,11 @@
 #include "app/PlayerInfo.h"
 #include "app/Settings.h"
 #include "app/XmlDocument.h"
+#include "gui/Picture.h"
 #include "platform/d3d8/D3D8Linux.h"
 #include "platform/handrix/Handrix.h"
 #include "platform/vistrel/Vistrel.h"
+#include "screens/HelpMenu.h"
 #include "screens/InterfaceManager.h"
 #include "tests/app/ShellTestSupport.h"
 #include "tests/app/XScreen.h"
@@ -109,6 +111,29 @@ TEST(FrameLoop, StartUpMenusDeviceRecoveryAndQuit) {
   EXPECT_NE(ScreenPixel(w / 2, h / 2), 0u);
   EXPECT_EQ(ScreenPixel(5, 5), 0u);
 
+  // A device lost while a start-up picture is shown: the logo goes with the old device, the
+  // splash is made again on the new one.
+  {
+    PictureProperty p;
+    p.device = Renderer->GetDevice();
+    p.rect.Set(0, 0, 100, 100);
+    ZastavkaDiscus = new Picture;
+    ASSERT_TRUE(ZastavkaDiscus->Create(p));
+    ASSERT_TRUE(CreateZastavka());
+    Picture* oldSplash = Zastavka;
+    GameState = GAME_STATE_ZASTAVKA_DISCUS;
+    D3D8_ForceDeviceLost(Renderer->GetDevice());
+    ASSERT_EQ(RenderLoop(), S_OK);
+    ASSERT_EQ(RenderLoop(), S_OK) << ReadLog();
+    EXPECT_EQ(ZastavkaDiscus, nullptr);
+    ASSERT_NE(Zastavka, nullptr);
+    EXPECT_NE(Zastavka, oldSplash);
+    GameState = GAME_STATE_ZASTAVKA;
+    ASSERT_EQ(RenderLoop(), S_OK);
+    delete Zastavka;
+    Zastavka = nullptr;
+  }
+
   Keyboard->Acquire();
   Mouse->Acquire();
   ASSERT_EQ(ChangeGameState(GAME_STATE_MENU), 1) << ReadLog();
@@ -133,6 +158,19 @@ TEST(FrameLoop, StartUpMenusDeviceRecoveryAndQuit) {
   EXPECT_EQ(DeviceResetRequest, 2);
   ASSERT_EQ(RenderLoop(), S_OK) << ReadLog();
   EXPECT_EQ(DeviceResetRequest, 0);
+  EXPECT_EQ(GameState, GAME_STATE_MENU);
+
+  // F1 opens the help overlay over any screen; while it is open the screen gets no keys, so
+  // Escape closes the overlay and leaves the menus running.
+  PushKey(SDL_SCANCODE_F1, true);
+  ASSERT_EQ(RenderLoop(), S_OK);
+  PushKey(SDL_SCANCODE_F1, false);
+  EXPECT_TRUE(MHelpMenu->IsOpen());
+  PushKey(SDL_SCANCODE_ESCAPE, true);
+  ASSERT_EQ(RenderLoop(), S_OK);
+  PushKey(SDL_SCANCODE_ESCAPE, false);
+  ASSERT_EQ(RenderLoop(), S_OK);
+  EXPECT_FALSE(MHelpMenu->IsOpen());
   EXPECT_EQ(GameState, GAME_STATE_MENU);
 
   // Escape on the start screen asks for the quit action; the frame after ends undrawn with
