@@ -1,5 +1,5 @@
 // What the frame loop calls of the match, and the mode flags that screens and the match
-// share. Defined by the match; until it is built, app/MatchStandIn.cpp gives weak stand-ins
+// share. Defined by the match; until it is built, app/MatchStandIn.cpp gives stand-ins
 // (a match cannot start: InitGame fails with a log line).
 #pragma once
 #include "platform/win32/win32.h"

@@ -1,4 +1,4 @@
-// Stand-ins for the match until it is built (weak: the match's own definitions replace them).
+// Stand-ins for the match until it is built (left out of the build once match/ is built).
 // A match cannot start: InitGame logs why and fails, so the state change reports the failure.
 #include "app/Globals.h"
 #include "app/MatchEntry.h"
