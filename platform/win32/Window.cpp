@@ -1,5 +1,6 @@
 // The user-interface part of the Win32 subset on SDL2.
 #include "platform/win32/win32.h"
+#include "platform/win32/DesktopUser.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -635,7 +636,7 @@ int MessageBox(HWND hwnd, const char* text, const char* caption, UINT type) {
                text ? text : "");
   bool yesNo = (type & 0xF) == MB_YESNO;
   int fallback = yesNo ? IDNO : IDOK;
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return fallback;
+  if (!Win32_DesktopHasUser()) return fallback;
   if (!InitVideo()) return fallback;
   Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
   if ((type & 0xF0) == MB_ICONERROR) flags = SDL_MESSAGEBOX_ERROR;

@@ -149,9 +149,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 HWND GetFocus();
 HWND GetForegroundWindow();
 
-// Message boxes: an SDL message box over the game window. When it cannot be shown (no
-// display) the text goes to standard error and the box answers IDOK (IDNO for MB_YESNO)
-// at once, so nothing waits for a user who is not there. The text always goes to stderr.
+// Message boxes: an SDL message box over the game window. When nobody can answer it (no
+// display, or a bare X server without a window manager, as in tests and CI) the box answers
+// IDOK (IDNO for MB_YESNO) at once, so nothing waits for a user who is not there. The text
+// always goes to standard error as well.
 int MessageBox(HWND hwnd, const char* text, const char* caption, UINT type);
 
 // Cursor: a display counter as documented; the system pointer shows while it is >= 0.
