@@ -33,7 +33,10 @@ bool D3DX_DecodeJpeg(const BYTE* data, size_t size, D3DXDecodedImage* out) {
   if (setjmp(err.jump) == 0) {
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));
-    if (jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK && D3DX_ImageSizeOk(info.image_width, info.image_height)) {
+    // Even a flat picture needs a few bits per 8 x 8 block: a file far too small for its
+    // claimed size is refused before the pixels are allocated.
+    if (jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK && D3DX_ImageSizeOk(info.image_width, info.image_height) &&
+        uint64_t(info.image_width) * info.image_height <= uint64_t(size) * 4096) {
       const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
       info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
       jpeg_start_decompress(&info);

@@ -10,7 +10,9 @@ bool D3DX_DecodePng(const BYTE* data, size_t size, D3DXDecodedImage* out) {
   std::memset(&image, 0, sizeof(image));
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, data, size)) return false;
-  if (!D3DX_ImageSizeOk(image.width, image.height)) {
+  // Deflate packs at most about 1032 bytes into one: a file too small for its claimed size
+  // is refused before the pixels are allocated.
+  if (!D3DX_ImageSizeOk(image.width, image.height) || uint64_t(image.width) * image.height * 4 > uint64_t(size) * 1032) {
     png_image_free(&image);
     return false;
   }

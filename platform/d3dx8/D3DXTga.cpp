@@ -62,6 +62,10 @@ bool D3DX_DecodeTga(const BYTE* data, size_t size, D3DXDecodedImage* out) {
   }
   const UINT bpp = (bits + 7) / 8;
   const size_t count = size_t(width) * height;
+  // Enough data must follow for the pixels claimed (a run packet gives at most 128 pixels)
+  // before anything is allocated for them.
+  const size_t left = size_t(r.end - r.p);
+  if (rle ? count > left / (1 + bpp) * 128 + 128 : count * bpp > left) return false;
   std::vector<DWORD> pixels(count);
   auto convert = [&](const BYTE* s, DWORD* dst) -> bool {
     if (mapped) {

@@ -204,7 +204,14 @@ TEST(ImageDecode, HostileHeadersAreRejected) {
     Bytes file;
   } cases[] = {
       {"tga zero width", tga([](Bytes& b) { Put16(b, 12, 0); })},
-      {"tga wider than its data", tga([](Bytes& b) { Put16(b, 12, 60000); })},
+      {"tga wider than its data", tga([](Bytes& b) { Put16(b, 12, 1000); })},
+      {"tga wider than any image", tga([](Bytes& b) { Put16(b, 12, 60000); })},
+      {"tga rle claiming more than its packets can hold", [] {
+         Bytes b = MakeTga(true, false);
+         Put16(b, 12, 4096);
+         Put16(b, 14, 4096);
+         return b;
+       }()},
       {"tga unknown type", tga([](Bytes& b) { b[2] = 7; })},
       {"tga odd depth", tga([](Bytes& b) { b[16] = 12; })},
       {"tga id longer than the file", tga([](Bytes& b) { b[0] = 255; })},
