@@ -155,9 +155,9 @@ HRESULT D3D8Device::Create(SDL_Window* window, D3DPRESENT_PARAMETERS* params, ID
 
 HRESULT D3D8Device::Init(SDL_Window* window, D3DPRESENT_PARAMETERS* params, IDirect3D8* d3d) {
   window_ = window;
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  // The context keeps the window's own pixel format (changing the GL attributes now could make
+  // it unusable with the window): depth and stencil come from the off-screen buffer, which
+  // always has 24 and 8 bits.
   context_ = SDL_GL_CreateContext(window);
   if (!context_) {
     std::fprintf(stderr, "d3d8: cannot create a GL context: %s\n", SDL_GetError());

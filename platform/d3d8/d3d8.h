@@ -1,6 +1,22 @@
 // Direct3D 8 interfaces, types and constants as the game uses them, implemented over OpenGL.
 // Names, argument lists and constant values follow the documented Direct3D 8 API, so code
 // written against that API compiles unchanged. Only what the game needs is declared.
+//
+// How the device behaves (see D3D8Device.h for the workings):
+// - The fixed-function pipeline as Direct3D defines it: FVF vertices (XYZ or pre-transformed
+//   XYZRHW, normal, diffuse, specular, up to 8 coordinate sets), world/view/projection with
+//   depth 0..1, per-vertex lighting with up to 8 lights (point, spot, directional; range and
+//   three attenuation terms), global ambient, material or vertex colour sources (an absent
+//   vertex colour falls back to the material), specular, fog (table or vertex, linear/exp/
+//   exp2, by view depth), two texture stages with every colour and alpha operation and
+//   argument modifier, alpha test, blending, Direct3D's culling winding, wrapping stencil,
+//   state blocks, Direct3D's pixel centres and fill rule for pre-transformed vertices.
+// - A stage with no texture bound samples opaque white.
+// - Stages 2..7, texture transforms, user clip planes, point sprites, vertex blending, flat
+//   shading and W-buffering are accepted and ignored; render targets other than the back
+//   buffer are not available.
+// - A full-screen device is lost when its window is minimised, hidden or loses the focus;
+//   Reset is refused while the caller holds default-pool resources.
 #pragma once
 #include "platform/com/com.h"
 #include "platform/win32/win32.h"
