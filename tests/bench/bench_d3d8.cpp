@@ -144,6 +144,40 @@ void BM_ThousandQuadsFromOneBuffer(benchmark::State& state) {
 }
 BENCHMARK(BM_ThousandQuadsFromOneBuffer)->Unit(benchmark::kMillisecond);
 
+// 200 labels a frame, each written into the same managed buffer and drawn at once (the
+// interface's text: lock, fill, unlock, draw, 200 times over one buffer).
+void BM_TwoHundredRefillsOfOneBuffer(benchmark::State& state) {
+  IDirect3DDevice8* d = Device();
+  if (!d) {
+    state.SkipWithError("no GL device (run under xvfb-run)");
+    return;
+  }
+  IDirect3DTexture8* t = Texture(d);
+  IDirect3DVertexBuffer8* vb = nullptr;
+  d->CreateVertexBuffer(0x9000, 0, kQuadFvf, D3DPOOL_MANAGED, &vb);
+  QuadState(d, t);
+  d->SetStreamSource(0, vb, sizeof(QuadVertex));
+  D3D8Stats before;
+  D3D8_GetStats(d, &before);
+  for (auto _ : state) {
+    d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
+    for (int label = 0; label < 200; ++label) {
+      BYTE* p = nullptr;
+      vb->Lock(0, 0, &p, 0);
+      for (int g = 0; g < 8; ++g) Quad(reinterpret_cast<QuadVertex*>(p) + 6 * g, label * 8 + g, false);
+      vb->Unlock();
+      d->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 16);
+    }
+    d->Present(nullptr, nullptr, nullptr, nullptr);
+  }
+  Report(state, d, before);
+  d->SetStreamSource(0, nullptr, 0);
+  d->SetTexture(0, nullptr);
+  vb->Release();
+  t->Release();
+}
+BENCHMARK(BM_TwoHundredRefillsOfOneBuffer)->Unit(benchmark::kMillisecond);
+
 // 60 models of 96 triangles (about 5800 triangles), lit by a point light, with a base texture
 // and a lightmap on two stages, in a perspective view with fog: a match frame's shape.
 void BM_LitTwoStageModels(benchmark::State& state) {
