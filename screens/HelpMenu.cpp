@@ -1,10 +1,21 @@
 #include "screens/HelpMenu.h"
 #include "app/Globals.h"
 #include "app/InputState.h"
+#include "gui/Button.h"
 #include "gui/Label.h"
 #include "gui/Picture.h"
 #include "platform/handrix/Handrix.h"
-#include "platform/vistrel/Vistrel.h"
+#include "screens/MenuLook.h"
+
+#include <cstdio>
+
+namespace {
+
+void OnClose(Control*, float, float) {
+  if (MHelpMenu) MHelpMenu->open = 0;
+}
+
+}  // namespace
 
 HelpMenu::HelpMenu() {}
 HelpMenu::~HelpMenu() { Release(); }
@@ -13,32 +24,18 @@ bool HelpMenu::Create() {
   Release();
   open = 0;
   page = 1;
-  IDirect3DDevice8* device = Renderer ? Renderer->GetDevice() : nullptr;
-  PictureProperty back;
-  back.device = device;
-  back.textureFile = InterfaceFolder.Concat("f1_main001.jpg");
-  back.rect.Set(0, 0, static_cast<float>(ScreenWidth), static_cast<float>(ScreenHeight));
-  mainPicture = new Picture;
-  if (!mainPicture->Create(back)) return false;
-
-  LabelProperty title;
-  title.device = device;
-  title.bold = 1;
-  title.rect = FloatRect().Set(322, 42, 708, 110).Scale(ScaleX, ScaleY);
-  char text[260] = "";
-  GetMenuString("Interface.HelpMenu.NamePanel", "Caption", text);
-  title.caption = String260(text);
-  char face[260] = "Arial";
-  GetMenuString("Interface.HelpMenu.NamePanel", "FontName", face);
-  title.face = String260(face);
-  int size = 0;
-  GetMenuInt("Interface.HelpMenu.NamePanel", "FontSize", &size);
-  title.size = static_cast<int>(static_cast<float>(size) * ScaleX);
-  unsigned color = 0xFFFFFFFF;
-  GetMenuColor("Interface.HelpMenu.NamePanel", "Color", &color);
-  title.enabledColor = title.disabledColor = title.selectedColor = color;
-  caption = new Label;
-  if (!caption->Create(title)) return false;
+  mainPicture = MakeBackground("f1_main001.jpg");
+  caption = MakeNamePanel("Interface.HelpMenu.NamePanel", FloatRect().Set(322, 42, 708, 110));
+  if (!mainPicture || !caption) return false;
+  static const float rows[4][2] = {{280, 335}, {356, 411}, {433, 488}, {560, 616}};
+  for (int i = 0; i < 4; ++i) {
+    char section[64];
+    std::snprintf(section, sizeof section, "Interface.HelpMenu.Buttons.But%d", i + 1);
+    mainButtons[i] = MakeMenuButton("Interface.HelpMenu.Buttons.Property", section,
+                                    FloatRect().Set(382, rows[i][0], 641, rows[i][1]), OnClose, i == 3);
+    if (!mainButtons[i]) return false;
+  }
+  mainButtons[3]->selected = 1;
   return true;
 }
 
@@ -51,16 +48,21 @@ void HelpMenu::Draw() {
   if (!open) return;
   if (mainPicture) mainPicture->Draw(1);
   if (caption) caption->Draw(1);
+  for (Button* b : mainButtons)
+    if (b) b->Draw(1);
 }
 
-int HelpMenu::ProcessMouse(unsigned char* pressed, unsigned char*, unsigned char*, unsigned char*, unsigned char*,
-                           int, int*, int*, int*, Hint*) {
-  if (open && pressed && (pressed[0] & 0x80)) open = 0;
+int HelpMenu::ProcessMouse(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* released,
+                           unsigned char* doubleClick, int length, int* x, int* y, int* wheel, Hint* hint) {
+  if (open && mainButtons[3])
+    mainButtons[3]->ProcessMouse(pressed, held, repeat, released, doubleClick, length, x, y, wheel, hint);
   return 1;
 }
 
 void HelpMenu::ProcessKeys(unsigned char*, unsigned char*, unsigned char*, unsigned char*, int) {
-  if (open && FindKeyCode(DIK_ESCAPE, KeyEvents2, 255)) open = 0;
+  if (open && (FindKeyCode(DIK_ESCAPE, KeyEvents2, 255) || FindKeyCode(DIK_RETURN, KeyEvents2, 255) ||
+               FindKeyCode(DIK_NUMPADENTER, KeyEvents2, 255)))
+    open = 0;
 }
 
 void HelpMenu::Release() {
@@ -68,4 +70,8 @@ void HelpMenu::Release() {
   mainPicture = nullptr;
   delete caption;
   caption = nullptr;
+  for (Button*& b : mainButtons) {
+    delete b;
+    b = nullptr;
+  }
 }

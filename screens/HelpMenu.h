@@ -1,12 +1,14 @@
 // The help overlay: F1 opens it over the menus or a match; while it is open its owner draws
-// it alone and gives it all input. This version shows one page: the main help picture with
-// the page caption; Escape, F1 again (through the owner) or a click closes it.
+// it alone and gives it all input. This version shows the main page (picture, caption, its
+// four buttons); its Close button or Escape closes it, the three page buttons are shown
+// unavailable until the help pages exist.
 #pragma once
 #include "app/FloatRect.h"
 
 class Picture;
 class Label;
 class Hint;
+class Button;
 
 class HelpMenu {
  public:
@@ -28,4 +30,5 @@ class HelpMenu {
  private:
   Picture* mainPicture = nullptr;
   Label* caption = nullptr;
+  Button* mainButtons[4] = {nullptr, nullptr, nullptr, nullptr};
 };
