@@ -82,9 +82,9 @@ class Utility final : public Pellam {
   }
 
   void Checkpoint(const char* text) override {
-    unsigned slot = g_trailCount.load(std::memory_order_relaxed) % kTrailSize;
+    // Each call claims its own slot, so two threads never write into the same text.
+    unsigned slot = g_trailCount.fetch_add(1, std::memory_order_acq_rel) % kTrailSize;
     std::snprintf(g_trail[slot], kTextSize, "%s", text ? text : "");
-    g_trailCount.fetch_add(1, std::memory_order_release);
   }
 
   void Startup1() override {
