@@ -531,3 +531,68 @@ TEST_F(GLTest, StateBlocksRecordCaptureApply) {
   EXPECT_EQ(dev_->ApplyStateBlock(block), D3DERR_INVALIDCALL);
   EXPECT_EQ(dev_->EndStateBlock(&block), D3DERR_INVALIDCALL);
 }
+
+// Each texture-stage operation against its Direct3D formula: texture T = (C0, 40, 20, a 0.5),
+// diffuse D = (40, 80, 40, a 1), texture factor with alpha 0.25. Alpha reaches the back
+// buffer, which keeps it.
+TEST_F(GLTest, TextureStageOperations) {
+  dev_->SetRenderState(D3DRS_ZENABLE, FALSE);
+  dev_->SetRenderState(D3DRS_TEXTUREFACTOR, 0x40FFFFFF);
+  IDirect3DTexture8* tex = nullptr;
+  ASSERT_EQ(dev_->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex), D3D_OK);
+  D3DLOCKED_RECT lr;
+  tex->LockRect(0, &lr, nullptr, 0);
+  *static_cast<DWORD*>(lr.pBits) = 0x80C04020;
+  tex->UnlockRect(0);
+  dev_->SetTexture(0, tex);
+  struct V {
+    float x, y, z, rhw;
+    DWORD c;
+    float u, v;
+  } q[4] = {{0, 0, 0.5f, 1, 0xFF408040, 0, 0},
+            {64, 0, 0.5f, 1, 0xFF408040, 1, 0},
+            {0, 64, 0.5f, 1, 0xFF408040, 0, 1},
+            {64, 64, 0.5f, 1, 0xFF408040, 1, 1}};
+  dev_->SetVertexShader(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+  struct Case {
+    const char* name;
+    DWORD colorOp, arg1, arg2, alphaOp, alphaArg1, alphaArg2;
+    DWORD expected;  // 0xAARRGGBB
+  } cases[] = {
+      {"select texture", D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0, 0x80C04020},
+      {"select diffuse", D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1, D3DTA_DIFFUSE, 0, 0xFF408040},
+      {"modulate", D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_TFACTOR,
+       0x20302008},
+      {"modulate 2x", D3DTOP_MODULATE2X, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE, 0, 0, 0xFF604010},
+      {"add", D3DTOP_ADD, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE, 0, 0, 0xFFFFC060},
+      {"subtract", D3DTOP_SUBTRACT, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE, 0, 0, 0xFF800000},
+      {"add signed", D3DTOP_ADDSIGNED, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE, 0, 0, 0xFF804000},
+      {"blend texture alpha", D3DTOP_BLENDTEXTUREALPHA, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE, 0, 0,
+       0xFF806030},
+      {"blend diffuse alpha", D3DTOP_BLENDDIFFUSEALPHA, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE, 0, 0,
+       0xFFC04020},
+      {"blend factor alpha", D3DTOP_BLENDFACTORALPHA, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE, 0, 0, 0xFF607038},
+      {"complement", D3DTOP_SELECTARG1, D3DTA_TEXTURE | D3DTA_COMPLEMENT, 0, D3DTOP_SELECTARG1,
+       D3DTA_TEXTURE | D3DTA_COMPLEMENT, 0, 0x7F3FBFDF},
+      {"alpha replicate", D3DTOP_SELECTARG1, D3DTA_TEXTURE | D3DTA_ALPHAREPLICATE, 0, D3DTOP_DISABLE, 0, 0,
+       0xFF808080},
+      {"modulate alpha, add colour", D3DTOP_MODULATEALPHA_ADDCOLOR, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE, 0, 0,
+       0xFFE08040},
+  };
+  for (const Case& c : cases) {
+    dev_->SetTextureStageState(0, D3DTSS_COLOROP, c.colorOp);
+    dev_->SetTextureStageState(0, D3DTSS_COLORARG1, c.arg1);
+    dev_->SetTextureStageState(0, D3DTSS_COLORARG2, c.arg2);
+    dev_->SetTextureStageState(0, D3DTSS_ALPHAOP, c.alphaOp);
+    dev_->SetTextureStageState(0, D3DTSS_ALPHAARG1, c.alphaArg1);
+    dev_->SetTextureStageState(0, D3DTSS_ALPHAARG2, c.alphaArg2);
+    ASSERT_EQ(dev_->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1, 0), D3D_OK);
+    ASSERT_EQ(dev_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q, sizeof(V)), D3D_OK);
+    DWORD p = 0;
+    D3D8_ReadBackBuffer(dev_, 32, 32, 1, 1, &p);
+    EXPECT_COLOR_NEAR(p, c.expected & 0xFFFFFF, 2) << " " << c.name;
+    EXPECT_NEAR(int(p >> 24), int(c.expected >> 24), 2) << c.name;
+  }
+  dev_->SetTexture(0, nullptr);
+  tex->Release();
+}
