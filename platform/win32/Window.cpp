@@ -420,6 +420,11 @@ HWND CreateWindowEx(DWORD, const char* className, const char* title, DWORD style
   Uint32 flags = SDL_WINDOW_OPENGL | ((style & WS_VISIBLE) ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
   if (style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
   if (width <= 0 || height <= 0) return nullptr;
+  // A popup covering the whole screen is the game's full-screen window: the desktop keeps
+  // its panels off it.
+  if ((style & WS_POPUP) && x == 0 && y == 0 && width == GetSystemMetrics(SM_CXSCREEN) &&
+      height == GetSystemMetrics(SM_CYSCREEN))
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* sdl = SDL_CreateWindow(title ? title : "", x, y, width, height, flags);
   if (!sdl) return nullptr;
   auto* w = new LocalWindow;
