@@ -249,6 +249,7 @@ D3D8Device::~D3D8Device() = default;
 void D3D8Device::Destroy() {
   if (context_) MakeCurrent();
   ReleaseBindings();
+  if (context_) FlushPendingDeletes();
   blocks_.clear();
   recording_.reset();
   if (context_) {
@@ -310,8 +311,48 @@ void D3D8Device::ResourceReleasedByCaller(D3DPOOL pool) {
   if (pool == D3DPOOL_DEFAULT && defaultPoolLive_ > 0) --defaultPoolLive_;
 }
 
-void D3D8Device::MakeCurrent() {
-  if (context_ && SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
+bool D3D8Device::MakeCurrent() {
+  if (!context_ || !OnDeviceThread()) return false;
+  if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
+  return true;
+}
+
+void D3D8Device::DeleteGLTexture(GLuint name) {
+  if (MakeCurrent()) {
+    ForgetTexture(name);
+    glDeleteTextures(1, &name);
+    return;
+  }
+  std::lock_guard<std::mutex> lock(pendingMutex_);
+  pendingTextures_.push_back(name);
+  pendingDeletes_ = true;
+}
+
+void D3D8Device::DeleteGLBuffer(GLuint name) {
+  if (MakeCurrent()) {
+    ForgetBuffer(name);
+    glDeleteBuffers(1, &name);
+    return;
+  }
+  std::lock_guard<std::mutex> lock(pendingMutex_);
+  pendingBuffers_.push_back(name);
+  pendingDeletes_ = true;
+}
+
+void D3D8Device::FlushPendingDeletes() {
+  if (!pendingDeletes_ || !MakeCurrent()) return;
+  std::lock_guard<std::mutex> lock(pendingMutex_);
+  for (GLuint t : pendingTextures_) {
+    ForgetTexture(t);
+    glDeleteTextures(1, &t);
+  }
+  for (GLuint b : pendingBuffers_) {
+    ForgetBuffer(b);
+    glDeleteBuffers(1, &b);
+  }
+  pendingTextures_.clear();
+  pendingBuffers_.clear();
+  pendingDeletes_ = false;
 }
 
 HRESULT D3D8_GetDeviceOf(D3D8Device* device, IDirect3DDevice8** ppDevice) {
@@ -474,8 +515,8 @@ void D3D8Device::ForceLost() {
 }
 
 HRESULT D3D8Device::Reset(D3DPRESENT_PARAMETERS* params) {
-  if (!params) return D3DERR_INVALIDCALL;
-  MakeCurrent();
+  if (!params || !MakeCurrent()) return D3DERR_INVALIDCALL;
+  FlushPendingDeletes();
   UpdateLostState();
   if (coop_ == Coop::Lost) {
     // Still lost (the window is not back yet).
@@ -516,7 +557,8 @@ HRESULT D3D8Device::Reset(D3DPRESENT_PARAMETERS* params) {
 }
 
 HRESULT D3D8Device::Present(const RECT*, const RECT*, HWND, const void*) {
-  MakeCurrent();
+  if (!MakeCurrent()) return D3DERR_INVALIDCALL;
+  FlushPendingDeletes();
   UpdateLostState();
   if (coop_ != Coop::Ok) return D3DERR_DEVICELOST;
   int dw = 0, dh = 0;
@@ -535,7 +577,7 @@ HRESULT D3D8Device::Present(const RECT*, const RECT*, HWND, const void*) {
 HRESULT D3D8Device::ReadBackBuffer(UINT x, UINT y, UINT w, UINT h, DWORD* argb) {
   if (!argb || w == 0 || h == 0 || x + w > width_ || y + h > height_ || x + w < x || y + h < y)
     return D3DERR_INVALIDCALL;
-  MakeCurrent();
+  if (!MakeCurrent()) return D3DERR_INVALIDCALL;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
@@ -639,7 +681,6 @@ HRESULT D3D8Device::CreateTexture(UINT w, UINT h, UINT levels, DWORD usage, D3DF
   if (!tex) return D3DERR_INVALIDCALL;
   *tex = nullptr;
   if (usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) return D3DERR_NOTAVAILABLE;
-  MakeCurrent();
   return D3D8Texture::Create(this, w, h, levels, usage, format, pool, tex);
 }
 
@@ -647,7 +688,6 @@ HRESULT D3D8Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DP
                                        IDirect3DVertexBuffer8** vb) {
   if (!vb) return D3DERR_INVALIDCALL;
   *vb = nullptr;
-  MakeCurrent();
   return D3D8VertexBuffer::Create(this, length, usage, fvf, pool, vb);
 }
 
@@ -655,7 +695,6 @@ HRESULT D3D8Device::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format
                                       IDirect3DIndexBuffer8** ib) {
   if (!ib) return D3DERR_INVALIDCALL;
   *ib = nullptr;
-  MakeCurrent();
   return D3D8IndexBuffer::Create(this, length, usage, format, pool, ib);
 }
 
@@ -680,12 +719,12 @@ HRESULT D3D8Device::CreateImageSurface(UINT w, UINT h, D3DFORMAT format, IDirect
 HRESULT D3D8Device::CopyRects(IDirect3DSurface8* srcI, const RECT* srcRects, UINT count, IDirect3DSurface8* dstI,
                               const POINT* dstPoints) {
   if (!srcI || !dstI) return D3DERR_INVALIDCALL;
-  MakeCurrent();
   D3D8Surface* src = static_cast<D3D8Surface*>(srcI);
   D3D8Surface* dst = static_cast<D3D8Surface*>(dstI);
   if (!dst->Bits()) return D3DERR_INVALIDCALL;
   const bool fromBack = src == backBuffer_;
   if (!fromBack && (!src->Bits() || src->Format() != dst->Format())) return D3DERR_INVALIDCALL;
+  if (fromBack && !MakeCurrent()) return D3DERR_INVALIDCALL;
   if (fromBack && dst->Format() != D3DFMT_A8R8G8B8 && dst->Format() != D3DFMT_X8R8G8B8) return D3DERR_INVALIDCALL;
   RECT whole{0, 0, LONG(src->Width()), LONG(src->Height())};
   UINT n = srcRects ? count : 1;
@@ -714,7 +753,6 @@ HRESULT D3D8Device::CopyRects(IDirect3DSurface8* srcI, const RECT* srcRects, UIN
 
 HRESULT D3D8Device::UpdateTexture(IDirect3DBaseTexture8* srcI, IDirect3DBaseTexture8* dstI) {
   if (!srcI || !dstI) return D3DERR_INVALIDCALL;
-  MakeCurrent();
   D3D8Texture* src = static_cast<D3D8Texture*>(srcI);
   D3D8Texture* dst = static_cast<D3D8Texture*>(dstI);
   if (src->Format() != dst->Format() || src->Width(0) != dst->Width(0) || src->Height(0) != dst->Height(0))
@@ -722,7 +760,7 @@ HRESULT D3D8Device::UpdateTexture(IDirect3DBaseTexture8* srcI, IDirect3DBaseText
   DWORD levels = std::min(src->GetLevelCount(), dst->GetLevelCount());
   for (DWORD l = 0; l < levels; ++l) {
     std::memcpy(dst->Bits(l), src->Bits(l), size_t(src->Pitch(l)) * src->Height(l));
-    dst->Upload(l, RECT{0, 0, LONG(dst->Width(l)), LONG(dst->Height(l))});
+    dst->MarkDirty(l, RECT{0, 0, LONG(dst->Width(l)), LONG(dst->Height(l))});
   }
   return D3D_OK;
 }
@@ -732,7 +770,7 @@ HRESULT D3D8Device::GetFrontBuffer(IDirect3DSurface8* destI) {
   D3D8Surface* dest = static_cast<D3D8Surface*>(destI);
   if (!dest->Bits() || dest->Format() != D3DFMT_A8R8G8B8 || dest->Width() < width_ || dest->Height() < height_)
     return D3DERR_INVALIDCALL;
-  MakeCurrent();
+  if (!MakeCurrent()) return D3DERR_INVALIDCALL;
   for (UINT y = 0; y < height_; ++y)
     ReadBackBuffer(0, y, width_, 1, reinterpret_cast<DWORD*>(dest->Bits() + size_t(y) * dest->Pitch()));
   return D3D_OK;
@@ -807,7 +845,7 @@ HRESULT D3D8Device::EndScene() {
 HRESULT D3D8Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) {
   if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !depthSurface_) return D3DERR_INVALIDCALL;
   if (count && !rects) return D3DERR_INVALIDCALL;
-  MakeCurrent();
+  if (!MakeCurrent()) return D3DERR_INVALIDCALL;
   GLbitfield mask = 0;
   if (flags & D3DCLEAR_TARGET) {
     float c[4];
@@ -1407,12 +1445,17 @@ void D3D8Device::ApplyFixedState() {
 }
 
 void D3D8Device::ApplyTextures() {
+  // Made and brought up to date first (that binds on unit 0), then bound to their stages.
+  GLuint names[D3D8_ACTIVE_TEXTURE_STAGES] = {};
   for (int s = 0; s < D3D8_ACTIVE_TEXTURE_STAGES; ++s) {
     const D3D8ProgramKey::Stage& st = key_.stage[s];
-    if (!st.textured || st.colorOp == 0 || st.colorOp == D3DTOP_DISABLE) continue;
+    if (!st.textured || st.colorOp == 0 || st.colorOp == D3DTOP_DISABLE || !textures_[s]) continue;
+    names[s] = static_cast<D3D8Texture*>(textures_[s])->PrepareForDraw();
+  }
+  for (int s = 0; s < D3D8_ACTIVE_TEXTURE_STAGES; ++s) {
+    if (!names[s]) continue;
     D3D8Texture* tex = static_cast<D3D8Texture*>(textures_[s]);
-    if (!tex) continue;
-    GLuint name = tex->GLName();
+    GLuint name = names[s];
     if (activeUnit_ != GLuint(s)) {
       glActiveTexture(GL_TEXTURE0 + GLenum(s));
       activeUnit_ = GLuint(s);
@@ -1464,6 +1507,7 @@ void D3D8Device::ApplyTextures() {
 }
 
 bool D3D8Device::PrepareDraw(DWORD fvf) {
+  FlushPendingDeletes();
   D3D8FvfLayout layout;
   if (!D3D8_ComputeFvfLayout(fvf, &layout)) return false;
   if ((dirty_ & kDirtyKey) || keyFvf_ != fvf) {
@@ -1545,6 +1589,7 @@ bool D3D8Device::PrepareDraw(DWORD fvf) {
   }
   if (!program_) return false;
   ApplyFixedState();
+  if (textureContentChanged_.exchange(false)) dirty_ |= kDirtyTextures;
   if (dirty_ & kDirtyTextures) ApplyTextures();
   if (uniformDirty_) ApplyUniforms(*program_, uniformDirty_ == kDirtyAll);
   return true;
@@ -1673,8 +1718,7 @@ HRESULT D3D8Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT start, UINT count)
   D3D8FvfLayout l;
   if (!verts || !stream_ || !D3D8_ComputeFvfLayout(fvf_, &l) || stride_ < l.size) return D3DERR_INVALIDCALL;
   if (uint64_t(start + uint64_t(verts) - 1) * stride_ + l.size > stream_->Size()) return D3DERR_INVALIDCALL;
-  MakeCurrent();
-  if (!PrepareDraw(fvf_)) return D3DERR_INVALIDCALL;
+  if (!MakeCurrent() || !PrepareDraw(fvf_)) return D3DERR_INVALIDCALL;
   stream_->BindForDraw();
   SetupVertexArrays(nullptr, stride_, fvf_);
   glDrawArrays(PrimitiveMode(type), GLint(start), GLsizei(verts));
@@ -1696,8 +1740,7 @@ HRESULT D3D8Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, U
     return D3DERR_INVALIDCALL;
   (void)minIndex;
   (void)numVertices;
-  MakeCurrent();
-  if (!PrepareDraw(fvf_)) return D3DERR_INVALIDCALL;
+  if (!MakeCurrent() || !PrepareDraw(fvf_)) return D3DERR_INVALIDCALL;
   stream_->BindForDraw();
   indices_->BindForDraw();
   SetupVertexArrays(reinterpret_cast<const BYTE*>(uintptr_t(baseVertex_) * stride_), stride_, fvf_);
@@ -1713,8 +1756,7 @@ HRESULT D3D8Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const voi
   UINT verts = D3D8_VertexCount(type, count);
   D3D8FvfLayout l;
   if (!verts || !data || !D3D8_ComputeFvfLayout(fvf_, &l) || stride < l.size) return D3DERR_INVALIDCALL;
-  MakeCurrent();
-  if (!PrepareDraw(fvf_)) return D3DERR_INVALIDCALL;
+  if (!MakeCurrent() || !PrepareDraw(fvf_)) return D3DERR_INVALIDCALL;
   GLBindArrayBuffer(0);
   SetupVertexArrays(static_cast<const BYTE*>(data), stride, fvf_);
   glDrawArrays(PrimitiveMode(type), 0, GLsizei(verts));
@@ -1740,8 +1782,7 @@ HRESULT D3D8Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex,
     UINT v = indexFormat == D3DFMT_INDEX16 ? static_cast<const WORD*>(idx)[i] : static_cast<const DWORD*>(idx)[i];
     if (v < minIndex || v >= minIndex + numVertices) return D3DERR_INVALIDCALL;
   }
-  MakeCurrent();
-  if (!PrepareDraw(fvf_)) return D3DERR_INVALIDCALL;
+  if (!MakeCurrent() || !PrepareDraw(fvf_)) return D3DERR_INVALIDCALL;
   GLBindArrayBuffer(0);
   GLBindElementBuffer(0);
   SetupVertexArrays(static_cast<const BYTE*>(data), stride, fvf_);

@@ -4,7 +4,10 @@
 // Drawing goes to an off-screen framebuffer of the back-buffer size with a 24-bit depth and
 // 8-bit stencil buffer; Present copies it (scaled) to the window and swaps.
 #pragma once
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/d3d8/D3D8GL.h"
@@ -110,18 +113,27 @@ class D3D8Device final : public IDirect3DDevice8 {
   HRESULT GetPixelShader(DWORD* handle) override;
 
   // ---- for the resources, state blocks and the platform hooks ----
+  // Resources may be created, locked and released on any thread (a network thread may change
+  // an interface text); GL work happens only on the thread that created the device: GL
+  // objects are made and updated when a draw uses them, and deleted at once on the device's
+  // thread or else at its next draw. Everything else is called on the device's thread.
   void AddInternalRef() { ++internalRefs_; }
   void ReleaseInternalRef();
   void ResourceCreated(D3DPOOL pool);
   void ResourceReleasedByCaller(D3DPOOL pool);
   int DefaultPoolResources() const { return defaultPoolLive_; }
-  // Makes this device's GL context current (resources may be released while another is).
-  void MakeCurrent();
+  // Makes this device's GL context current (another device's may be); false off its thread.
+  bool MakeCurrent();
+  bool OnDeviceThread() const { return std::this_thread::get_id() == thread_; }
+  void DeleteGLTexture(GLuint name);
+  void DeleteGLBuffer(GLuint name);
+  void TextureContentChanged() { textureContentChanged_ = true; }
   void GLBindTexture(GLuint name);        // binds on texture unit 0 for uploads
   void GLBindArrayBuffer(GLuint name);
   void GLBindElementBuffer(GLuint name);
   void ForgetTexture(GLuint name);        // a GL texture was deleted
   void ForgetBuffer(GLuint name);         // a GL buffer was deleted
+  void FlushPendingDeletes();
   void ForceLost();
   HRESULT ReadBackBuffer(UINT x, UINT y, UINT w, UINT h, DWORD* argb);
   void GetStats(D3D8Stats* stats) const { *stats = stats_; }
@@ -175,9 +187,14 @@ class D3D8Device final : public IDirect3DDevice8 {
   D3D8Surface* depthSurface_ = nullptr;
 
   // Reference counts and lifetime
-  ULONG refs_ = 1;
-  ULONG internalRefs_ = 0;
-  int defaultPoolLive_ = 0;
+  std::atomic<ULONG> refs_{1};
+  std::atomic<ULONG> internalRefs_{0};
+  std::atomic<int> defaultPoolLive_{0};
+  std::thread::id thread_ = std::this_thread::get_id();
+  std::mutex pendingMutex_;
+  std::vector<GLuint> pendingTextures_, pendingBuffers_;
+  std::atomic<bool> pendingDeletes_{false};
+  std::atomic<bool> textureContentChanged_{false};
   bool destroyed_ = false;
 
   // Lost-device state

@@ -13,21 +13,13 @@ HRESULT D3D8IndexBuffer::Create(D3D8Device* device, UINT length, DWORD usage, D3
   ib->bytes_.assign(length, 0);
   ib->usage_ = usage;
   ib->format_ = format;
-  glGenBuffers(1, &ib->gl_);
-  device->GLBindElementBuffer(ib->gl_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(length), nullptr,
-               (usage & D3DUSAGE_DYNAMIC) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
   ib->dirtyEnd_ = length;
   *out = ib;
   return D3D_OK;
 }
 
 D3D8IndexBuffer::~D3D8IndexBuffer() {
-  if (gl_) {
-    device_->MakeCurrent();
-    device_->ForgetBuffer(gl_);
-    glDeleteBuffers(1, &gl_);
-  }
+  if (gl_) device_->DeleteGLBuffer(gl_);
 }
 
 HRESULT D3D8IndexBuffer::QueryInterface(REFIID riid, void** ppv) {
@@ -97,6 +89,16 @@ UINT D3D8IndexBuffer::MaxIndex(UINT first, UINT count) const {
 }
 
 void D3D8IndexBuffer::BindForDraw() {
+  if (!gl_) {
+    // First draw: the GL buffer is made with the whole contents.
+    glGenBuffers(1, &gl_);
+    device_->GLBindElementBuffer(gl_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(bytes_.size()), bytes_.data(),
+                 (usage_ & D3DUSAGE_DYNAMIC) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    dirtyBegin_ = dirtyEnd_ = 0;
+    ++device_->Stats().bufferUploads;
+    return;
+  }
   device_->GLBindElementBuffer(gl_);
   if (dirtyEnd_ > dirtyBegin_) {
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(dirtyBegin_), GLsizeiptr(dirtyEnd_ - dirtyBegin_),

@@ -101,5 +101,5 @@ BYTE* D3D8Surface::Bits() {
 UINT D3D8Surface::Pitch() const { return texture_ ? texture_->Pitch(level_) : pitch_; }
 
 void D3D8Surface::UploadRect(const RECT& rect) {
-  if (texture_) texture_->Upload(level_, rect);
+  if (texture_) texture_->MarkDirty(level_, rect);
 }

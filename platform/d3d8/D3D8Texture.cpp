@@ -19,10 +19,6 @@ HRESULT D3D8Texture::Create(D3D8Device* device, UINT width, UINT height, UINT le
   t->usage_ = usage;
   t->info_ = info;
   t->levels_.resize(levels);
-  glGenTextures(1, &t->gl_);
-  device->GLBindTexture(t->gl_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   UINT w = width, h = height;
   for (UINT l = 0; l < levels; ++l) {
     Level& lv = t->levels_[l];
@@ -30,23 +26,17 @@ HRESULT D3D8Texture::Create(D3D8Device* device, UINT width, UINT height, UINT le
     lv.height = h;
     lv.pitch = (w * info->bytesPerPixel + 3) & ~3u;
     lv.bits.assign(size_t(lv.pitch) * h, 0);
-    glTexImage2D(GL_TEXTURE_2D, GLint(l), info->internalFormat, GLsizei(w), GLsizei(h), 0, info->glFormat,
-                 info->glType, nullptr);
+    lv.dirty = RECT{0, 0, LONG(w), LONG(h)};
     w = std::max(1u, w / 2);
     h = std::max(1u, h / 2);
   }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels - 1));
   *out = t;
   return D3D_OK;
 }
 
 D3D8Texture::~D3D8Texture() {
   for (auto& l : levels_) delete l.surface;
-  if (gl_) {
-    device_->MakeCurrent();
-    device_->ForgetTexture(gl_);
-    glDeleteTextures(1, &gl_);
-  }
+  if (gl_) device_->DeleteGLTexture(gl_);
 }
 
 HRESULT D3D8Texture::QueryInterface(REFIID riid, void** ppv) {
@@ -109,19 +99,49 @@ HRESULT D3D8Texture::UnlockRect(UINT level) {
   if (level >= levels_.size() || !levels_[level].locked) return D3DERR_INVALIDCALL;
   Level& l = levels_[level];
   l.locked = false;
-  if (l.lockRect.right > l.lockRect.left) Upload(level, l.lockRect);
+  if (l.lockRect.right > l.lockRect.left) MarkDirty(level, l.lockRect);
   return D3D_OK;
 }
 
-void D3D8Texture::Upload(UINT level, const RECT& r) {
-  Level& l = levels_[level];
-  device_->MakeCurrent();
+void D3D8Texture::MarkDirty(UINT level, const RECT& r) {
+  RECT& d = levels_[level].dirty;
+  if (d.right <= d.left || d.bottom <= d.top) {
+    d = r;
+  } else {
+    d.left = std::min(d.left, r.left);
+    d.top = std::min(d.top, r.top);
+    d.right = std::max(d.right, r.right);
+    d.bottom = std::max(d.bottom, r.bottom);
+  }
+  dirty_ = true;
+  device_->TextureContentChanged();
+}
+
+GLuint D3D8Texture::PrepareForDraw() {
+  if (gl_ && !dirty_) return gl_;
+  const bool fresh = gl_ == 0;
+  if (fresh) glGenTextures(1, &gl_);
   device_->GLBindTexture(gl_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(l.pitch / info_->bytesPerPixel));
-  const BYTE* src = l.bits.data() + size_t(r.top) * l.pitch + size_t(r.left) * info_->bytesPerPixel;
-  glTexSubImage2D(GL_TEXTURE_2D, GLint(level), r.left, r.top, r.right - r.left, r.bottom - r.top, info_->glFormat,
-                  info_->glType, src);
+  for (UINT i = 0; i < levels_.size(); ++i) {
+    Level& l = levels_[i];
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(l.pitch / info_->bytesPerPixel));
+    if (fresh) {
+      glTexImage2D(GL_TEXTURE_2D, GLint(i), info_->internalFormat, GLsizei(l.width), GLsizei(l.height), 0,
+                   info_->glFormat, info_->glType, l.bits.data());
+    } else if (l.dirty.right > l.dirty.left && l.dirty.bottom > l.dirty.top) {
+      const RECT& r = l.dirty;
+      const BYTE* src = l.bits.data() + size_t(r.top) * l.pitch + size_t(r.left) * info_->bytesPerPixel;
+      glTexSubImage2D(GL_TEXTURE_2D, GLint(i), r.left, r.top, r.right - r.left, r.bottom - r.top, info_->glFormat,
+                      info_->glType, src);
+    } else {
+      continue;
+    }
+    l.dirty = RECT{0, 0, 0, 0};
+    ++device_->Stats().textureUploads;
+  }
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  ++device_->Stats().textureUploads;
+  if (fresh) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels_.size() - 1));
+  dirty_ = false;
+  return gl_;
 }

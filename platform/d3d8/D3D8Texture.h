@@ -1,5 +1,7 @@
 // A 2D texture: every level kept in memory in its Direct3D format (so locks read back what was
-// written) and mirrored in one GL texture, uploaded rectangle by rectangle on UnlockRect.
+// written) and mirrored in one GL texture. UnlockRect marks the written rectangle; the GL
+// texture is made and brought up to date when a draw binds it, on the device's thread, so
+// locking, creating and releasing touch no GL and many locks between draws cost one upload.
 #pragma once
 #include <vector>
 
@@ -25,14 +27,16 @@ class D3D8Texture final : public D3D8Resource<IDirect3DTexture8> {
   HRESULT UnlockRect(UINT level) override;
   HRESULT AddDirtyRect(const RECT*) override { return D3D_OK; }
 
-  GLuint GLName() const { return gl_; }
+  // Makes the GL texture if needed and uploads the rectangles written since (device thread,
+  // context current); returns the GL name.
+  GLuint PrepareForDraw();
   D3DFORMAT Format() const { return format_; }
   UINT Width(UINT level) const { return levels_[level].width; }
   UINT Height(UINT level) const { return levels_[level].height; }
   UINT Pitch(UINT level) const { return levels_[level].pitch; }
   BYTE* Bits(UINT level) { return levels_[level].bits.data(); }
-  // Uploads a rectangle of a level from memory to GL.
-  void Upload(UINT level, const RECT& rect);
+  // A rectangle of a level changed in memory: it goes to GL before the next draw with it.
+  void MarkDirty(UINT level, const RECT& rect);
 
   // Sampler state last given to the GL texture (so unchanged states cost nothing).
   struct SamplerCache {
@@ -47,6 +51,7 @@ class D3D8Texture final : public D3D8Resource<IDirect3DTexture8> {
     std::vector<BYTE> bits;
     bool locked = false;
     RECT lockRect{};
+    RECT dirty{};  // empty when GL has the level
     D3D8Surface* surface = nullptr;
   };
   std::vector<Level> levels_;
@@ -54,5 +59,6 @@ class D3D8Texture final : public D3D8Resource<IDirect3DTexture8> {
   DWORD usage_ = 0;
   DWORD lod_ = 0;
   GLuint gl_ = 0;
+  bool dirty_ = true;
   const D3D8FormatInfo* info_ = nullptr;
 };

@@ -11,10 +11,6 @@ HRESULT D3D8VertexBuffer::Create(D3D8Device* device, UINT length, DWORD usage, D
   vb->bytes_.assign(length, 0);
   vb->usage_ = usage;
   vb->fvf_ = fvf;
-  glGenBuffers(1, &vb->gl_);
-  device->GLBindArrayBuffer(vb->gl_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(length), nullptr,
-               (usage & D3DUSAGE_DYNAMIC) || pool == D3DPOOL_DEFAULT ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
   vb->dirtyBegin_ = 0;
   vb->dirtyEnd_ = length;
   *out = vb;
@@ -22,11 +18,7 @@ HRESULT D3D8VertexBuffer::Create(D3D8Device* device, UINT length, DWORD usage, D
 }
 
 D3D8VertexBuffer::~D3D8VertexBuffer() {
-  if (gl_) {
-    device_->MakeCurrent();
-    device_->ForgetBuffer(gl_);
-    glDeleteBuffers(1, &gl_);
-  }
+  if (gl_) device_->DeleteGLBuffer(gl_);
 }
 
 HRESULT D3D8VertexBuffer::QueryInterface(REFIID riid, void** ppv) {
@@ -79,6 +71,16 @@ HRESULT D3D8VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
 }
 
 void D3D8VertexBuffer::BindForDraw() {
+  if (!gl_) {
+    // First draw: the GL buffer is made with the whole contents.
+    glGenBuffers(1, &gl_);
+    device_->GLBindArrayBuffer(gl_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes_.size()), bytes_.data(),
+                 (usage_ & D3DUSAGE_DYNAMIC) || pool_ == D3DPOOL_DEFAULT ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    dirtyBegin_ = dirtyEnd_ = 0;
+    ++device_->Stats().bufferUploads;
+    return;
+  }
   device_->GLBindArrayBuffer(gl_);
   if (dirtyEnd_ > dirtyBegin_) {
     glBufferSubData(GL_ARRAY_BUFFER, GLintptr(dirtyBegin_), GLsizeiptr(dirtyEnd_ - dirtyBegin_),

@@ -1,6 +1,7 @@
 // The device drawn with real OpenGL and read back as pixels.
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "tests/d3d8/GLFixture.h"
 
@@ -595,4 +596,59 @@ TEST_F(GLTest, TextureStageOperations) {
   }
   dev_->SetTexture(0, nullptr);
   tex->Release();
+}
+
+// A texture changed while it stays bound shows the new texels at the next draw; textures and
+// buffers made, filled and released on another thread (as a network thread may when it
+// changes an interface text) work, and the GL context stays with the drawing thread.
+TEST_F(GLTest, TextureUpdatesAndResourcesFromAnotherThread) {
+  dev_->SetRenderState(D3DRS_ZENABLE, FALSE);
+  dev_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  struct V {
+    float x, y, z, rhw, u, v;
+  } q[4] = {{0, 0, 0.5f, 1, 0, 0}, {64, 0, 0.5f, 1, 1, 0}, {0, 64, 0.5f, 1, 0, 1}, {64, 64, 0.5f, 1, 1, 1}};
+  dev_->SetVertexShader(D3DFVF_XYZRHW | D3DFVF_TEX1);
+  auto fill = [](IDirect3DTexture8* t, DWORD argb) {
+    D3DLOCKED_RECT lr;
+    ASSERT_EQ(t->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    *static_cast<DWORD*>(lr.pBits) = argb;
+    ASSERT_EQ(t->UnlockRect(0), D3D_OK);
+  };
+  auto draw = [&]() -> DWORD {
+    dev_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    EXPECT_EQ(dev_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q, sizeof(V)), D3D_OK);
+    return Pixel(32, 32);
+  };
+  IDirect3DTexture8* tex = nullptr;
+  ASSERT_EQ(dev_->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex), D3D_OK);
+  fill(tex, 0xFFFF0000);
+  dev_->SetTexture(0, tex);
+  EXPECT_EQ(draw(), 0xFF0000u);
+  fill(tex, 0xFF00FF00);  // still bound
+  EXPECT_EQ(draw(), 0x00FF00u);
+
+  IDirect3DTexture8* other = nullptr;
+  IDirect3DVertexBuffer8* vb = nullptr;
+  std::thread worker([&] {
+    EXPECT_EQ(dev_->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &other), D3D_OK);
+    fill(other, 0xFF0000FF);
+    fill(tex, 0xFFFFFF00);
+    EXPECT_EQ(dev_->CreateVertexBuffer(64, 0, 0, D3DPOOL_MANAGED, &vb), D3D_OK);
+    EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr) << "no context is taken to this thread";
+  });
+  worker.join();
+  EXPECT_EQ(draw(), 0xFFFF00u);
+  dev_->SetTexture(0, other);
+  EXPECT_EQ(draw(), 0x0000FFu);
+  dev_->SetTexture(0, tex);
+  EXPECT_EQ(draw(), 0xFFFF00u);
+  // Released elsewhere: the GL objects go at the next draw here, and drawing goes on.
+  std::thread releaser([&] {
+    EXPECT_EQ(other->Release(), 0u);
+    EXPECT_EQ(vb->Release(), 0u);
+  });
+  releaser.join();
+  EXPECT_EQ(draw(), 0xFFFF00u);
+  dev_->SetTexture(0, nullptr);
+  EXPECT_EQ(tex->Release(), 0u);
 }
