@@ -5,6 +5,7 @@
 #include "gui/Label.h"
 #include "gui/Picture.h"
 #include "platform/handrix/Handrix.h"
+#include "screens/InterfaceManager.h"
 #include "screens/MenuLook.h"
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 namespace {
 
 void OnClose(Control*, float, float) {
+  PlayClickSound();
   if (MHelpMenu) MHelpMenu->open = 0;
 }
 

@@ -17,6 +17,7 @@
 #include "screens/ScreenZastavka.h"
 #include "screens/SelectPoint.h"
 #include "screens/StartMenu.h"
+#include "sound/tonbrel/client/CreateTonbrelSound.h"
 
 #include <sys/stat.h>
 #include <cstdio>
@@ -24,6 +25,7 @@
 
 int NextScreen = 0;
 int CurrentScreen = 0;
+ITonbrelSound* SoundClick = nullptr;  // SoundMove lives with the dialogs (gui/DialogSound.cpp)
 StartMenu* MStartMenu = nullptr;
 Label* HintF1 = nullptr;
 float HintF1Time = 0.0f;
@@ -70,7 +72,18 @@ bool CreateHintF1() {
   return true;
 }
 
+void ReleaseSound(ITonbrelSound*& sound) {
+  if (sound) sound->Release();
+  sound = nullptr;
+}
+
 }  // namespace
+
+void PlayClickSound() {
+  if (!GameSoundOn || !SoundClick) return;
+  SoundClick->SetVolume(GameSoundVolume);
+  SoundClick->Play();
+}
 
 int InitInterface() {
   try {
@@ -87,6 +100,10 @@ int InitInterface() {
     MStartMenu->built = 1;
     // Only the start screen exists here: the career screens open it too.
     NextScreen = CurrentScreen = ScreenStartMenu;
+    Checkpoint("Init sound click.wav");
+    if (!LoadTonbrelSound(SoundClick, MainWindow, "click")) throw "Error init sound click.wav";
+    Checkpoint("Init sound move.wav");
+    if (!LoadTonbrelSound(SoundMove, MainWindow, "move")) throw "Error init sound move.wav";
     InterfaceTimer.Restart();
     HintF1Time = 0.0f;
     return 1;
@@ -152,6 +169,8 @@ void FreeInterface() {
   MStartMenu = nullptr;
   delete HintF1;
   HintF1 = nullptr;
+  ReleaseSound(SoundClick);
+  ReleaseSound(SoundMove);
 }
 
 void SaveInterface() {

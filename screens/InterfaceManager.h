@@ -30,6 +30,14 @@ enum ScreenId {
 extern int NextScreen;
 extern int CurrentScreen;
 
+// The interface's two sounds, "data\sound\click.wav" (every button click) and
+// "data\sound\move.wav" (focus moves and the dialogs' buttons); made by InitInterface.
+struct ITonbrelSound;
+extern ITonbrelSound* SoundClick;
+extern ITonbrelSound* SoundMove;
+// Plays SoundClick at GameSoundVolume when GameSoundOn is set.
+void PlayClickSound();
+
 // 1 when the interface was built, 0 otherwise (logged).
 int InitInterface();
 // 0 stay in the menus, 1 start a match, 2 quit, 4 start the network match.

@@ -13,7 +13,10 @@
 
 namespace {
 
-void OnExit(Control*, float, float) { NextScreen = ScreenQuit; }
+void OnExit(Control*, float, float) {
+  PlayClickSound();
+  NextScreen = ScreenQuit;
+}
 
 }  // namespace
 

@@ -69,7 +69,7 @@ TEST(FrameLoop, StartUpMenusDeviceRecoveryAndQuit) {
   ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
   setenv("DISPLAY", display.Name().c_str(), 1);
   TempStartDir dir;
-  LinkInterfacePictures(dir.Path());
+  LinkGameData(dir.Path());
   EnsureTestUtility();
   MenuXml = new XmlDocument;
   ASSERT_TRUE(MenuXml->LoadFromText(kMenuFixture, sizeof kMenuFixture - 1));

@@ -55,7 +55,7 @@ void EnsureTestUtility() {
 
 std::string ReadLog() { return ReadFileBytes("Tennis.log"); }
 
-void LinkInterfacePictures(const std::string& startDir) {
+void LinkGameData(const std::string& startDir) {
   const char* game = std::getenv("GAME_DIR");
   std::string from = std::string(game ? game : "") + "/data/textures/interface";
   std::string to = startDir + "/data/textures/interface";
@@ -68,6 +68,8 @@ void LinkInterfacePictures(const std::string& startDir) {
     if (symlink((from + "/" + n).c_str(), (to + "/" + n).c_str()) != 0) std::perror("symlink");
   }
   closedir(d);
+  std::string sounds = std::string(game ? game : "") + "/data/sound";
+  if (symlink(sounds.c_str(), (startDir + "/data/sound").c_str()) != 0) std::perror("symlink");
 }
 
 bool CreateShellWindow() {

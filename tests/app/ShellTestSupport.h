@@ -21,8 +21,9 @@ bool PathExists(const std::string& path);
 void EnsureTestUtility();
 std::string ReadLog();
 // Links the interface pictures of the generated data tree ($GAME_DIR) into the start
-// directory, without the logo (it takes six seconds); nothing when they are not generated.
-void LinkInterfacePictures(const std::string& startDir);
+// directory, without the logo (it takes six seconds), and its sounds; nothing when they are
+// not generated.
+void LinkGameData(const std::string& startDir);
 // Registers a window class with the game's window procedure and creates the full-screen
 // game window into MainWindow, as the program entry does; false without a display.
 bool CreateShellWindow();

@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
   }
   setenv("DISPLAY", display.Name().c_str(), 1);
   TempStartDir dir;
-  LinkInterfacePictures(dir.Path());
+  LinkGameData(dir.Path());
   g_ready = StartMenus();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
