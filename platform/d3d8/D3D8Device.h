@@ -131,6 +131,12 @@ class D3D8Device final : public IDirect3DDevice8 {
   void GLBindTexture(GLuint name);        // binds on texture unit 0 for uploads
   void GLBindArrayBuffer(GLuint name);
   void GLBindElementBuffer(GLuint name);
+  void GLBindBuffer(GLenum target, GLuint name) {
+    if (target == GL_ELEMENT_ARRAY_BUFFER)
+      GLBindElementBuffer(name);
+    else
+      GLBindArrayBuffer(name);
+  }
   void ForgetTexture(GLuint name);        // a GL texture was deleted
   void ForgetBuffer(GLuint name);         // a GL buffer was deleted
   void FlushPendingDeletes();

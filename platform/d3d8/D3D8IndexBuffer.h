@@ -1,9 +1,7 @@
-// An index buffer (16 or 32 bits): in memory and in a GL buffer updated at the first draw after
-// an Unlock. It knows its largest index, so draws can be checked against the vertex buffer.
+// An index buffer of 16 or 32 bits (its bytes: D3D8BufferData). It knows its largest index,
+// so draws can be checked against the vertex buffer.
 #pragma once
-#include <vector>
-
-#include "platform/d3d8/D3D8GL.h"
+#include "platform/d3d8/D3D8BufferData.h"
 #include "platform/d3d8/D3D8Resource.h"
 
 class D3D8IndexBuffer final : public D3D8Resource<IDirect3DIndexBuffer8> {
@@ -14,13 +12,12 @@ class D3D8IndexBuffer final : public D3D8Resource<IDirect3DIndexBuffer8> {
 
   HRESULT QueryInterface(REFIID riid, void** ppv) override;
   D3DRESOURCETYPE GetType() override { return D3DRTYPE_INDEXBUFFER; }
-  HRESULT Lock(UINT offset, UINT size, BYTE** data, DWORD flags) override;
+  HRESULT Lock(UINT offset, UINT size, BYTE** data, DWORD flags) override { return data_.Lock(offset, size, data, flags); }
   HRESULT Unlock() override;
   HRESULT GetDesc(D3DINDEXBUFFER_DESC* desc) override;
 
   UINT IndexSize() const { return format_ == D3DFMT_INDEX32 ? 4 : 2; }
-  UINT IndexCount() const { return UINT(bytes_.size()) / IndexSize(); }
-  const BYTE* Data() const { return bytes_.data(); }
+  UINT IndexCount() const { return data_.Size() / IndexSize(); }
   // Largest index among [first, first + count).
   UINT MaxIndex(UINT first, UINT count) const;
   // Largest index in the whole buffer (kept up to date by Unlock).
@@ -30,11 +27,8 @@ class D3D8IndexBuffer final : public D3D8Resource<IDirect3DIndexBuffer8> {
 
  private:
   D3D8IndexBuffer(D3D8Device* device, D3DPOOL pool) : D3D8Resource(device, pool) {}
-  std::vector<BYTE> bytes_;
+  D3D8BufferData data_;
   DWORD usage_ = 0;
   D3DFORMAT format_ = D3DFMT_INDEX16;
-  GLuint gl_ = 0;
-  UINT dirtyBegin_ = 0, dirtyEnd_ = 0;
   UINT maxIndex_ = 0;
-  int locks_ = 0;
 };

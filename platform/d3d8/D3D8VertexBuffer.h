@@ -1,10 +1,6 @@
-// A vertex buffer: the bytes live in memory (locks may read them back) and in a GL buffer,
-// which is brought up to date at the first draw after an Unlock (many locks between two draws
-// cost one upload).
+// A vertex buffer (its bytes: D3D8BufferData).
 #pragma once
-#include <vector>
-
-#include "platform/d3d8/D3D8GL.h"
+#include "platform/d3d8/D3D8BufferData.h"
 #include "platform/d3d8/D3D8Resource.h"
 
 class D3D8VertexBuffer final : public D3D8Resource<IDirect3DVertexBuffer8> {
@@ -15,20 +11,17 @@ class D3D8VertexBuffer final : public D3D8Resource<IDirect3DVertexBuffer8> {
 
   HRESULT QueryInterface(REFIID riid, void** ppv) override;
   D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
-  HRESULT Lock(UINT offset, UINT size, BYTE** data, DWORD flags) override;
-  HRESULT Unlock() override;
+  HRESULT Lock(UINT offset, UINT size, BYTE** data, DWORD flags) override { return data_.Lock(offset, size, data, flags); }
+  HRESULT Unlock() override { return data_.Unlock(nullptr); }
   HRESULT GetDesc(D3DVERTEXBUFFER_DESC* desc) override;
 
-  UINT Size() const { return UINT(bytes_.size()); }
-  const BYTE* Data() const { return bytes_.data(); }
+  UINT Size() const { return data_.Size(); }
+  const BYTE* Data() const { return data_.Data(); }
   // Binds the GL buffer as the array buffer, uploading pending changes first.
   void BindForDraw();
 
  private:
   D3D8VertexBuffer(D3D8Device* device, D3DPOOL pool) : D3D8Resource(device, pool) {}
-  std::vector<BYTE> bytes_;
+  D3D8BufferData data_;
   DWORD usage_ = 0, fvf_ = 0;
-  GLuint gl_ = 0;
-  UINT dirtyBegin_ = 0, dirtyEnd_ = 0;
-  int locks_ = 0;
 };
