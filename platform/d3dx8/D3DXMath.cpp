@@ -180,26 +180,37 @@ D3DXMATRIX* D3DXMatrixTranspose(D3DXMATRIX* out, const D3DXMATRIX* m) {
   return out;
 }
 
-float D3DXMatrixDeterminant(const D3DXMATRIX* mat) {
-  const float(*m)[4] = mat->m;
-  float s0 = m[0][0] * m[1][1] - m[1][0] * m[0][1], s1 = m[0][0] * m[1][2] - m[1][0] * m[0][2];
-  float s2 = m[0][0] * m[1][3] - m[1][0] * m[0][3], s3 = m[0][1] * m[1][2] - m[1][1] * m[0][2];
-  float s4 = m[0][1] * m[1][3] - m[1][1] * m[0][3], s5 = m[0][2] * m[1][3] - m[1][2] * m[0][3];
-  float c5 = m[2][2] * m[3][3] - m[3][2] * m[2][3], c4 = m[2][1] * m[3][3] - m[3][1] * m[2][3];
-  float c3 = m[2][1] * m[3][2] - m[3][1] * m[2][2], c2 = m[2][0] * m[3][3] - m[3][0] * m[2][3];
-  float c1 = m[2][0] * m[3][2] - m[3][0] * m[2][2], c0 = m[2][0] * m[3][1] - m[3][0] * m[2][1];
-  return s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
-}
+namespace {
+// The 2 x 2 minors of the top two rows (s) and the bottom two rows (c) that both the
+// determinant and the inverse are built from.
+struct Minors {
+  float s0, s1, s2, s3, s4, s5, c0, c1, c2, c3, c4, c5;
+  explicit Minors(const float (*m)[4]) {
+    s0 = m[0][0] * m[1][1] - m[1][0] * m[0][1];
+    s1 = m[0][0] * m[1][2] - m[1][0] * m[0][2];
+    s2 = m[0][0] * m[1][3] - m[1][0] * m[0][3];
+    s3 = m[0][1] * m[1][2] - m[1][1] * m[0][2];
+    s4 = m[0][1] * m[1][3] - m[1][1] * m[0][3];
+    s5 = m[0][2] * m[1][3] - m[1][2] * m[0][3];
+    c5 = m[2][2] * m[3][3] - m[3][2] * m[2][3];
+    c4 = m[2][1] * m[3][3] - m[3][1] * m[2][3];
+    c3 = m[2][1] * m[3][2] - m[3][1] * m[2][2];
+    c2 = m[2][0] * m[3][3] - m[3][0] * m[2][3];
+    c1 = m[2][0] * m[3][2] - m[3][0] * m[2][2];
+    c0 = m[2][0] * m[3][1] - m[3][0] * m[2][1];
+  }
+  float Determinant() const { return s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0; }
+};
+}  // namespace
+
+float D3DXMatrixDeterminant(const D3DXMATRIX* mat) { return Minors(mat->m).Determinant(); }
 
 D3DXMATRIX* D3DXMatrixInverse(D3DXMATRIX* out, float* determinant, const D3DXMATRIX* mat) {
   const float(*m)[4] = mat->m;
-  float s0 = m[0][0] * m[1][1] - m[1][0] * m[0][1], s1 = m[0][0] * m[1][2] - m[1][0] * m[0][2];
-  float s2 = m[0][0] * m[1][3] - m[1][0] * m[0][3], s3 = m[0][1] * m[1][2] - m[1][1] * m[0][2];
-  float s4 = m[0][1] * m[1][3] - m[1][1] * m[0][3], s5 = m[0][2] * m[1][3] - m[1][2] * m[0][3];
-  float c5 = m[2][2] * m[3][3] - m[3][2] * m[2][3], c4 = m[2][1] * m[3][3] - m[3][1] * m[2][3];
-  float c3 = m[2][1] * m[3][2] - m[3][1] * m[2][2], c2 = m[2][0] * m[3][3] - m[3][0] * m[2][3];
-  float c1 = m[2][0] * m[3][2] - m[3][0] * m[2][2], c0 = m[2][0] * m[3][1] - m[3][0] * m[2][1];
-  float det = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+  const Minors n(m);
+  const float s0 = n.s0, s1 = n.s1, s2 = n.s2, s3 = n.s3, s4 = n.s4, s5 = n.s5;
+  const float c0 = n.c0, c1 = n.c1, c2 = n.c2, c3 = n.c3, c4 = n.c4, c5 = n.c5;
+  float det = n.Determinant();
   if (determinant) *determinant = det;
   if (det == 0.0f || !std::isfinite(det)) return nullptr;
   float i = 1.0f / det;

@@ -12,6 +12,7 @@
 
 #include "platform/d3d8/D3D8Linux.h"
 #include "platform/d3dx8/d3dx8.h"
+#include "tests/d3d8/TestDevice.h"
 
 namespace {
 
@@ -21,17 +22,8 @@ IDirect3DDevice8* Device() {
   static IDirect3DDevice8* device = [] {
     IDirect3DDevice8* d = nullptr;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return d;
-    SDL_Window* w = SDL_CreateWindow("bench d3d8", 0, 0, int(kW), int(kH), SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!w) return d;
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = kW;
-    pp.BackBufferHeight = kH;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.Windowed = TRUE;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-    pp.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    if (D3D8_CreateDeviceForWindow(w, &pp, &d) != D3D_OK) d = nullptr;
+    SDL_Window* w = nullptr;
+    d = CreateTestDevice(kW, kH, &w);
     return d;
   }();
   return device;
@@ -114,17 +106,33 @@ void BM_ThousandQuadsOneDrawEach(benchmark::State& state) {
 }
 BENCHMARK(BM_ThousandQuadsOneDrawEach)->Unit(benchmark::kMillisecond);
 
+// A textured quad buffer bound for drawing, released with the object.
+struct QuadBuffer {
+  IDirect3DDevice8* d;
+  IDirect3DTexture8* t = nullptr;
+  IDirect3DVertexBuffer8* vb = nullptr;
+  explicit QuadBuffer(IDirect3DDevice8* device, UINT bytes) : d(device) {
+    t = Texture(d);
+    d->CreateVertexBuffer(bytes, 0, kQuadFvf, D3DPOOL_MANAGED, &vb);
+    QuadState(d, t);
+    d->SetStreamSource(0, vb, sizeof(QuadVertex));
+  }
+  ~QuadBuffer() {
+    d->SetStreamSource(0, nullptr, 0);
+    d->SetTexture(0, nullptr);
+    vb->Release();
+    t->Release();
+  }
+};
+
 void BM_ThousandQuadsFromOneBuffer(benchmark::State& state) {
   IDirect3DDevice8* d = Device();
   if (!d) {
     state.SkipWithError("no GL device (run under xvfb-run)");
     return;
   }
-  IDirect3DTexture8* t = Texture(d);
-  IDirect3DVertexBuffer8* vb = nullptr;
-  d->CreateVertexBuffer(6000 * sizeof(QuadVertex), 0, kQuadFvf, D3DPOOL_MANAGED, &vb);
-  QuadState(d, t);
-  d->SetStreamSource(0, vb, sizeof(QuadVertex));
+  QuadBuffer qb(d, 6000 * sizeof(QuadVertex));
+  IDirect3DVertexBuffer8* vb = qb.vb;
   D3D8Stats before;
   D3D8_GetStats(d, &before);
   for (auto _ : state) {
@@ -137,10 +145,6 @@ void BM_ThousandQuadsFromOneBuffer(benchmark::State& state) {
     d->Present(nullptr, nullptr, nullptr, nullptr);
   }
   Report(state, d, before);
-  d->SetStreamSource(0, nullptr, 0);
-  d->SetTexture(0, nullptr);
-  vb->Release();
-  t->Release();
 }
 BENCHMARK(BM_ThousandQuadsFromOneBuffer)->Unit(benchmark::kMillisecond);
 
@@ -152,11 +156,8 @@ void BM_TwoHundredRefillsOfOneBuffer(benchmark::State& state) {
     state.SkipWithError("no GL device (run under xvfb-run)");
     return;
   }
-  IDirect3DTexture8* t = Texture(d);
-  IDirect3DVertexBuffer8* vb = nullptr;
-  d->CreateVertexBuffer(0x9000, 0, kQuadFvf, D3DPOOL_MANAGED, &vb);
-  QuadState(d, t);
-  d->SetStreamSource(0, vb, sizeof(QuadVertex));
+  QuadBuffer qb(d, 0x9000);
+  IDirect3DVertexBuffer8* vb = qb.vb;
   D3D8Stats before;
   D3D8_GetStats(d, &before);
   for (auto _ : state) {
@@ -171,10 +172,6 @@ void BM_TwoHundredRefillsOfOneBuffer(benchmark::State& state) {
     d->Present(nullptr, nullptr, nullptr, nullptr);
   }
   Report(state, d, before);
-  d->SetStreamSource(0, nullptr, 0);
-  d->SetTexture(0, nullptr);
-  vb->Release();
-  t->Release();
 }
 BENCHMARK(BM_TwoHundredRefillsOfOneBuffer)->Unit(benchmark::kMillisecond);
 

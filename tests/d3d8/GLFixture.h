@@ -9,6 +9,7 @@
 #include "platform/d3d8/D3D8GL.h"
 #include "platform/d3d8/D3D8Linux.h"
 #include "platform/d3d8/d3d8.h"
+#include "tests/d3d8/TestDevice.h"
 
 class GLTest : public ::testing::Test {
  protected:
@@ -17,18 +18,8 @@ class GLTest : public ::testing::Test {
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    window_ = SDL_CreateWindow("d3d8 test", 0, 0, int(kW), int(kH), SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window_, nullptr) << SDL_GetError();
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = kW;
-    pp.BackBufferHeight = kH;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.Windowed = TRUE;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    ASSERT_EQ(D3D8_CreateDeviceForWindow(window_, &pp, &dev_), D3D_OK);
+    dev_ = CreateTestDevice(kW, kH, &window_);
+    ASSERT_NE(dev_, nullptr) << SDL_GetError();
   }
 
   void TearDown() override {
