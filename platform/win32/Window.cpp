@@ -61,6 +61,9 @@ std::vector<RemoteWindow*> g_remotes;
 std::vector<HotKey> g_hotKeys;
 std::vector<Listener> g_listeners;
 std::vector<int> g_raiseClients;  // accepted connections of later instances
+// Instance keys this process has claimed (bound) in a FindWindow that found nothing, so a
+// second start racing the first finds it even before its window exists.
+std::map<std::string, int> g_claims;
 int g_raiseCount = 0;
 int g_cursorCount = 0;
 // The close request that the desktop sends right after a swallowed Alt+F4 (within a second).
@@ -184,6 +187,14 @@ void RaiseLocal(LocalWindow* w) {
 }
 
 void ServeRaiseRequests() {
+  for (auto& claim : g_claims) {
+    // A later start asked before the window exists: it was found, nothing to raise yet.
+    for (;;) {
+      int c = accept4(claim.second, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+      if (c < 0) break;
+      close(c);
+    }
+  }
   for (LocalWindow* w : g_windows) {
     if (!w->alive || w->listenFd < 0) continue;
     for (;;) {
@@ -434,7 +445,14 @@ HWND CreateWindowEx(DWORD, const char* className, const char* title, DWORD style
   w->className = className;
   w->title = title ? title : "";
   w->focused = (style & WS_VISIBLE) != 0;
-  w->listenFd = Listen(InstanceKey(className, title));
+  std::string key = InstanceKey(className, title);
+  auto claim = g_claims.find(key);
+  if (claim != g_claims.end()) {
+    w->listenFd = claim->second;
+    g_claims.erase(claim);
+  } else {
+    w->listenFd = Listen(key);
+  }
   g_windows.push_back(w);
   SDL_ShowCursor(g_cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
   w->proc(w, WM_CREATE, 0, 0);
@@ -508,8 +526,14 @@ HGDIOBJ GetStockObject(int) {
 HWND FindWindow(const char* className, const char* title) {
   for (LocalWindow* w : g_windows)
     if (w->alive && className && w->className == className && (!title || w->title == title)) return w;
-  int fd = Connect(InstanceKey(className, title));
-  if (fd < 0) return nullptr;
+  std::string key = InstanceKey(className, title);
+  if (g_claims.count(key)) return nullptr;  // claimed by this process itself
+  int fd = Connect(key);
+  if (fd < 0) {
+    int claim = Listen(key);
+    if (claim >= 0) g_claims[key] = claim;
+    return nullptr;
+  }
   auto* r = new RemoteWindow;
   r->magic = kRemoteMagic;
   r->fd = fd;

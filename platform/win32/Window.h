@@ -124,6 +124,8 @@ HGDIOBJ GetStockObject(int object);
 // directory), and only from there. For such a window of another process FindWindow returns
 // a stand-in handle; BringWindowToTop / SetForegroundWindow on it ask the other process to
 // raise its window (over an abstract unix socket keyed by class, title and directory).
+// A FindWindow that finds nothing claims the key for this process, so a second start racing
+// the first still finds it; the window created with that class and title takes the claim.
 HWND FindWindow(const char* className, const char* title);
 BOOL BringWindowToTop(HWND hwnd);
 BOOL SetForegroundWindow(HWND hwnd);

@@ -168,3 +168,27 @@ TEST(Window, SecondStartInTheSameFolderFindsAndRaisesTheFirst) {
   ASSERT_EQ(chdir(old.c_str()), 0);
   ASSERT_EQ(std::system(("rm -rf " + dir).c_str()), 0);
 }
+
+TEST(Window, AStartThatFoundNothingIsFoundByARacingSecondStart) {
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  pid_t first = fork();
+  if (first == 0) {
+    // The first start: nothing found, so it goes on to make its window (not yet there).
+    bool none = FindWindow("Test window class C", "Race test") == nullptr;
+    bool notItself = FindWindow("Test window class C", "Race test") == nullptr;
+    char c = none && notItself ? 'y' : 'n';
+    if (write(ready[1], &c, 1) != 1) _exit(2);
+    if (read(done[0], &c, 1) != 1) _exit(3);
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  EXPECT_EQ(c, 'y');
+  EXPECT_NE(FindWindow("Test window class C", "Race test"), nullptr);  // the racing second start
+  ASSERT_EQ(write(done[1], "x", 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(first, &status, 0), first);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
