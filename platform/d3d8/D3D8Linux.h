@@ -6,10 +6,12 @@
 
 struct SDL_Window;
 
-// Creates the GL context (depth 24, stencil 8) on the window and a device drawing into it.
-// The window keeps its size in windowed mode; in full-screen mode (Windowed FALSE) the window
-// is switched to full screen at the back-buffer size. BackBufferWidth/Height of 0 take the
-// window's size. The device owns the context and deletes it when its last reference goes.
+// Creates a GL context on the window (made with SDL_WINDOW_OPENGL) and a device drawing into
+// it. The device draws into an off-screen buffer of the back-buffer size with 24-bit depth and
+// 8-bit stencil; Present scales it to the window, which is left as it is (the window layer
+// makes it full screen). BackBufferWidth/Height of 0 take the window's size. Windowed FALSE
+// makes the device one that is lost with its window (minimised, hidden, focus lost). The
+// device owns the context and deletes it when its last reference goes.
 HRESULT D3D8_CreateDeviceForWindow(SDL_Window* window, D3DPRESENT_PARAMETERS* params,
                                    IDirect3DDevice8** device);
 
