@@ -35,6 +35,8 @@ void Checkpoint(const char* text) {
   if (Utility) Utility->Checkpoint(text);
 }
 
+}  // namespace
+
 // The settings file stem: the caption, at most 27 characters (so "%s.bin" fits the 32-byte
 // name), with characters that would make it a path replaced.
 void MakeSettingsFileName() {
@@ -44,8 +46,6 @@ void MakeSettingsFileName() {
     if (*p == '/' || *p == '\\' || *p == ':' || (*p == '.' && p == stem)) *p = '_';
   std::snprintf(SettingsFileName, sizeof SettingsFileName, "%s.bin", stem[0] ? stem : "config");
 }
-
-}  // namespace
 
 // Creates the renderer and its device from the record (shared by start-up and the reset).
 void CreateRendererFromSettings(Settings& settings) {

@@ -1,5 +1,7 @@
 #include "app/Globals.h"
 #include "app/Settings.h"
+#include "app/StartupSteps.h"
+#include "app/String260.h"
 #include "tests/app/ShellTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -110,4 +112,19 @@ TEST(Settings, DamagedFilesGiveTheDefaultsKeepTheOldFileAsideAndLogWhy) {
     EXPECT_EQ(ReadFileBytes(dir.File("config.bin.bad")), c.bytes);
     EXPECT_NE(ReadLog().find(c.logged), std::string::npos) << ReadLog();
   }
+}
+
+TEST(Settings, FileNameComesFromTheCaptionCutToFitAndNeverAPath) {
+  const struct { const char* caption; const char* file; } cases[] = {
+      {"Tennis", "Tennis.bin"},
+      {"A caption far longer than the twenty-seven characters", "A caption far longer than t.bin"},
+      {"../up/and\\away", "_._up_and_away.bin"},
+      {"", "config.bin"},
+  };
+  for (const auto& c : cases) {
+    CopyText(ApplicationName, sizeof ApplicationName, c.caption);
+    MakeSettingsFileName();
+    EXPECT_STREQ(SettingsFileName, c.file);
+  }
+  std::strcpy(SettingsFileName, "config.bin");
 }
