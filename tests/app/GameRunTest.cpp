@@ -1,6 +1,6 @@
 // The program itself, started in a start directory of its own on a private X server: the logo
 // reaches the screen, a second start in the same folder raises the first and exits with 0,
-// the menus come up, and a termination request ends it cleanly.
+// the menus come up, and Escape from the keyboard quits it.
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -75,7 +75,7 @@ pid_t StartGame(const std::string& exe, const std::string& dir, const std::strin
 
 }  // namespace
 
-TEST(GameRun, LogoSecondStartMenusAndCleanEnd) {
+TEST(GameRun, LogoSecondStartMenusAndQuitAction) {
   const char* game = std::getenv("GAME_DIR");
   ASSERT_NE(game, nullptr);
   std::string exe = std::string(game) + "/Tennis";
@@ -125,11 +125,19 @@ TEST(GameRun, LogoSecondStartMenusAndCleanEnd) {
   usleep(500000);
   EXPECT_NE(Pixel(display.Name(), 512, 100), 0u) << "the start screen is not on the screen";
 
-  // A termination request closes the window: the program shuts down in order.
-  kill(first, SIGTERM);
+  // Escape from the keyboard on the start screen is its quit action: the program shuts down
+  // in order and ends with the quit code 1. (Without the XTEST extension a termination
+  // request closes the window instead, ending with 0.)
+  int expected = 1;
+  bool keyboard = FakeKeyPress(display.Name().c_str(), 0xff1b /* Escape */);
+  std::printf("quit through %s\n", keyboard ? "the Escape key" : "a termination request");
+  if (!keyboard) {
+    expected = 0;
+    kill(first, SIGTERM);
+  }
   ASSERT_TRUE(WaitExit(first, 15, &status)) << Slurp(log);
   EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(WEXITSTATUS(status), expected);
   EXPECT_NE(Slurp(log).find("log closed"), std::string::npos);
   EXPECT_EQ(Slurp(log).find("ERROR"), std::string::npos) << Slurp(log);
   // The settings file named after the caption, the record's 676 bytes.

@@ -1,5 +1,6 @@
 #include "tests/app/XScreen.h"
 
+#include <dlfcn.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,24 @@ unsigned long ScreenPixelOf(const char* display, int x, int y) {
   if (image) XDestroyImage(image);
   XCloseDisplay(d);
   return pixel;
+}
+
+bool FakeKeyPress(const char* display, unsigned long keysym) {
+  // libXtst is loaded at run time: only this helper needs it.
+  void* xtst = dlopen("libXtst.so.6", RTLD_NOW);
+  if (!xtst) return false;
+  using FakeKey = int (*)(Display*, unsigned int, int, unsigned long);
+  auto fake = reinterpret_cast<FakeKey>(dlsym(xtst, "XTestFakeKeyEvent"));
+  Display* d = XOpenDisplay(display);
+  bool ok = false;
+  if (fake && d) {
+    KeyCode code = XKeysymToKeycode(d, keysym);
+    ok = code != 0 && fake(d, code, True, 0) && fake(d, code, False, 100);
+    XSync(d, False);
+  }
+  if (d) XCloseDisplay(d);
+  dlclose(xtst);
+  return ok;
 }
 
 PrivateDisplay::PrivateDisplay() {

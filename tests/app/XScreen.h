@@ -5,6 +5,10 @@
 // 0xDEADBEEF when the display cannot be read.
 unsigned long ScreenPixelOf(const char* display, int x, int y);
 
+// Presses and releases a key (an X keysym such as 0xff1b, Escape) on the display through
+// the XTEST extension, as a real keyboard would; false when that is not available.
+bool FakeKeyPress(const char* display, unsigned long keysym);
+
 #include <string>
 #include <sys/types.h>
 
