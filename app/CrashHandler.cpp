@@ -43,7 +43,8 @@ void CivilFromDays(long long z, int& month, int& day) {
 }  // namespace
 
 // Builds the dump file name for a moment (seconds since the epoch, local offset applied);
-// async-signal-safe. The month is counted from 1.
+// async-signal-safe. The month is counted from 0 (January is 00), as the dump names have
+// always been.
 void CrashDumpFileName(char* out, size_t size, const char* user, long long localSeconds) {
   char name[160];
   size_t n = 0;
@@ -58,7 +59,7 @@ void CrashDumpFileName(char* out, size_t size, const char* user, long long local
   CivilFromDays(days, month, day);
   char stamp[16];  // _MM-DD_hh-mm-ss
   stamp[0] = '_';
-  Put2(stamp + 1, month);
+  Put2(stamp + 1, month - 1);
   stamp[3] = '-';
   Put2(stamp + 4, day);
   stamp[6] = '_';

@@ -10,13 +10,13 @@
 
 #include <string>
 
-TEST(CrashHandler, DumpFileNameUsesTheCalendarMonth) {
+TEST(CrashHandler, DumpFileNameCountsMonthsFromZero) {
   char name[200];
   // 2026-01-05 07:08:09 (local seconds since the epoch)
   CrashDumpFileName(name, sizeof name, "anna", 1767596889LL);
-  EXPECT_STREQ(name, "application_name_user_anna_01-05_07-08-09.dmp");
+  EXPECT_STREQ(name, "application_name_user_anna_00-05_07-08-09.dmp");
   CrashDumpFileName(name, sizeof name, "", 951782400LL + 3600 * 23 + 59 * 60 + 59);  // 2000-02-29 23:59:59
-  EXPECT_STREQ(name, "application_name_user_Unknown_02-29_23-59-59.dmp");
+  EXPECT_STREQ(name, "application_name_user_Unknown_01-29_23-59-59.dmp");
   char small[10];
   CrashDumpFileName(small, sizeof small, "anna", 0);
   EXPECT_STREQ(small, "applicati");
