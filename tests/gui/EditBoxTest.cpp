@@ -216,6 +216,7 @@ TEST_F(EditBoxTest, CaretBlinks) {
     b.box.Draw(1);
     return b.box.LastCaretColor();
   };
+  b.box.Draw(1);  // the first draw builds the glyphs; keep that time out of the phases
   b.box.CaretTimer().Restart();
   EXPECT_EQ(after(0.3), 0xFFFF0000u);
   EXPECT_EQ(after(0.3), 0xFF010101u);  // 0.6 s

@@ -123,6 +123,7 @@ TEST(Render, TooltipAppearsBesideTheRestingPointer) {
     env.ReadBack();
     return hint.TooltipShown();
   };
+  frame(400, 200, 0.0);  // builds the glyphs; the move below restarts the delay
   EXPECT_FALSE(frame(500, 300, 0.0));
   EXPECT_FALSE(frame(500, 300, 0.1));
   EXPECT_TRUE(frame(500, 300, 0.15));  // 0.25 s without moving
