@@ -33,7 +33,7 @@ bool HasExtension(const std::string& name, const char* ext) {
   return name.size() > n && ::strcasecmp(name.c_str() + name.size() - n, ext) == 0;
 }
 
-// Looks along -from at the sphere (centre, radius); with inside set, from the match camera's
+// Looks along -from (so from points from the model to the eye) at the sphere (centre, radius); with inside set, from the match camera's
 // place in a room (the match table of a room file stands at (2000, 760, 3000)).
 void DrawView(IDirect3DDevice8* dev, GameModel& m, const D3DXVECTOR3& centre, float radius,
               const D3DXVECTOR3& from, bool inside) {
@@ -110,8 +110,10 @@ int main(int argc, char** argv) {
   }
   std::sort(files.begin(), files.end());
   int failed = 0;
-  const D3DXVECTOR3 angles[4] = {D3DXVECTOR3(0, 0, 1), D3DXVECTOR3(1, 0, 0),
-                                 D3DXVECTOR3(-1, -0.8f, 1), D3DXVECTOR3(0, -1, 0.001f)};
+  // Directions from the model to the eye: the player's side (-z), the right side, three-quarter
+  // from above on the player's side, and straight down.
+  const D3DXVECTOR3 angles[4] = {D3DXVECTOR3(0, 0, -1), D3DXVECTOR3(1, 0, 0),
+                                 D3DXVECTOR3(-1, 0.8f, -1), D3DXVECTOR3(0, 1, 0.001f)};
   std::vector<uint32_t> sheet((size_t)kView * 2 * kViewH * 2), view((size_t)kView * kViewH);
   for (const std::string& name : files) {
     GameModel m;
