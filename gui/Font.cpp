@@ -1,5 +1,6 @@
 #include "gui/Font.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "gui/ScreenSize.h"
@@ -173,7 +174,10 @@ bool Font::DrawText(const FloatRect& rect, const char* text, DWORD color, unsign
   // flags or clip edges at another distance from the anchor need new quads.
   float clipLeft = rect.left - ax, clipRight = rect.right - ax;
   bool sameText = std::strcmp(cachedText_.GetText(), text) == 0;
-  bool sameLayout = flags == cachedFlags_ && clipLeft == cachedClipLeft_ && clipRight == cachedClipRight_;
+  // The edges are compared to a hundredth of a pixel: a rectangle moved by fractions gives
+  // distances that differ only in their last bits, which must not rebuild the quads.
+  bool sameLayout = flags == cachedFlags_ && std::fabs(clipLeft - cachedClipLeft_) < 0.01f &&
+                    std::fabs(clipRight - cachedClipRight_) < 0.01f;
   if (!sameText || !sameLayout) {
     BYTE* data = nullptr;
     triangleCount_ = 0;

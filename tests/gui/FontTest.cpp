@@ -6,6 +6,7 @@
 #include "gui/Font.h"
 #include "gui/FontCache.h"
 #include "gui/TextWriter.h"
+#include "platform/gdi/gdi.h"
 
 using guitest::Rect;
 
@@ -155,6 +156,27 @@ TEST(Font, MeasuresLinesAsTheyAreLaidOut) {
   EXPECT_FLOAT_EQ(h, L);
 }
 
+TEST(Font, SizesArePointsAt96DpiAndEachGlyphAddsOnePixel) {
+  REQUIRE_DEVICE();
+  // Size 18 is an em of 24 pixels; a character advances by its extent plus the one-pixel
+  // gap, and the line is the extent height of a space.
+  HDC dc = CreateCompatibleDC(nullptr);
+  HFONT gdi = CreateFontA(-24, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                          ANTIALIASED_QUALITY, VARIABLE_PITCH, "Arial");
+  ASSERT_NE(gdi, nullptr);
+  SelectObject(dc, gdi);
+  Font f;
+  ASSERT_TRUE(f.Create(device, "Arial", 18, 0, 0));
+  for (char c : std::string("aiW0 ")) {
+    SIZE ext{};
+    GetTextExtentPoint32A(dc, &c, 1, &ext);
+    EXPECT_FLOAT_EQ(f.Advance(static_cast<unsigned char>(c)), ext.cx + 1.0f) << c;
+    if (c == ' ') EXPECT_FLOAT_EQ(f.LineHeight(), static_cast<float>(ext.cy));
+  }
+  DeleteObject(gdi);
+  DeleteDC(dc);
+}
+
 TEST(Font, QuadsAreRebuiltOnlyWhenTheTextOrItsLayoutChanges) {
   REQUIRE_DEVICE();
   Font f;
@@ -175,6 +197,22 @@ TEST(Font, QuadsAreRebuiltOnlyWhenTheTextOrItsLayoutChanges) {
   EXPECT_EQ(f.RebuildCount(), 3u);
   f.DrawText(r, "", 0xFF00FF00, 0);
   EXPECT_EQ(f.TriangleCount(), 0u);
+}
+
+TEST(Font, TextInARectangleMovedByFractionsKeepsItsQuads) {
+  REQUIRE_DEVICE();
+  Font f;
+  ASSERT_TRUE(f.Create(device, "Arial", 18, 0, 0));
+  // A sliding panel moves its captions by fractions of a pixel every frame; the clip edges
+  // stay where they were relative to the text, so nothing is rebuilt.
+  for (unsigned flags : {0u, unsigned(FONT_CENTER_X), unsigned(FONT_RIGHT | FONT_CENTER_Y)}) {
+    unsigned before = f.RebuildCount();
+    for (int frame = 0; frame < 200; ++frame) {
+      float x = 13.0f + frame * 3.37f, y = 7.0f + frame * 1.91f;
+      f.DrawText(Rect(x, y, x + 301.3f, y + 40.7f), "Sliding caption", 0xFFFFFFFF, flags);
+    }
+    EXPECT_EQ(f.RebuildCount() - before, 1u) << "flags " << flags;
+  }
 }
 
 TEST(Font, WholeGlyphsAreClippedAtTheSidesAndTheBufferNeverOverflows) {
