@@ -160,11 +160,12 @@ int Model::Render(int mode) {
     d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
     d->SetTextureStageState(0, D3DTSS_COLORARG2, arg2);
   };
-  auto alphaBlendOn = [d]() {
+  // Alpha test at 15 and source-alpha blend factors; blending itself only when asked.
+  auto alphaTestOn = [d](bool blend) {
     d->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
     d->SetRenderState(D3DRS_ALPHAREF, 15);
     d->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
-    d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    if (blend) d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
     d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
   };
@@ -212,10 +213,11 @@ int Model::Render(int mode) {
       } else {
         colorTexTimes(D3DTA_DIFFUSE);
         d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-        // Blend 3 is a cut-out: its alpha comes from the texture, which stays bound.
-        // Blend 4 fades the whole material by its diffuse alpha.
+        // Blend 3 is a cut-out: its alpha comes from the texture, which stays bound, and
+        // only the alpha test uses it (no blending). Blend 4 fades the whole material by
+        // its diffuse alpha.
         d->SetTextureStageState(0, D3DTSS_ALPHAARG1, m.Blend == 3 ? D3DTA_TEXTURE : D3DTA_DIFFUSE);
-        alphaBlendOn();
+        alphaTestOn(m.Blend == 4);
         d->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_MATERIAL);
         DrawMaterial(m);
         resetBlended();
@@ -228,7 +230,7 @@ int Model::Render(int mode) {
       d->SetMaterial(&m.Colors);
       d->SetTexture(0, tex);
       d->SetRenderState(D3DRS_DITHERENABLE, TRUE);
-      alphaBlendOn();
+      alphaTestOn(true);
       colorTexTimes(D3DTA_DIFFUSE);
       if (m.Blend == 0) {
         d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);

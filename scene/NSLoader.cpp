@@ -70,7 +70,7 @@ struct RecordCheck {
 const char* CheckRecord(const unsigned char* data, size_t size, int number, const RecordLayout& L,
                         bool tbm, RecordCheck& rc) {
   if (size < 8) return "file too short for its header";
-  int32_t count = ReadInt(data + 4);
+  int64_t count = ReadInt(data + 4);  // 64 bits: a count of INT32_MIN must not overflow
   if (number < 0 || number > count - 1) return "number > (int)ModelCount - 1";
   size_t off = 8;
   for (int i = 0;; ++i) {

@@ -329,6 +329,7 @@ TEST_F(LoaderTest, DamagedFilesAreRefusedWithoutReadingOutsideThem) {
       {"record length negative", false, 8, -5},
       {"record length past the end", false, 8, 1 << 30},
       {"model count zero", false, 4, 0},
+      {"model count most negative", false, 4, INT32_MIN},
       {"vertex offset past the record", false, 8 + 58, 100000},
       {"vertex offset negative", false, 8 + 58, -64},
       {"vertex count past the record", false, 8 + 62, 6000},

@@ -93,12 +93,16 @@ TEST_F(RenderTest, FixtureRoomShowsTableLightmapFadeAndCutOut) {
   cut.triangles = 2;
   cut.overlay = 1;
   cut.texture = "cut.tga";
-  MaterialDesc cutNormal = cut;  // blend 3 in the normal pass: alpha-tested by its texture
+  // Blend 3 in the normal pass: alpha-tested by its texture (green, left texel below the
+  // reference, right one half transparent), drawn without blending.
+  MaterialDesc cutNormal = cut;
   cutNormal.overlay = 0;
   cutNormal.blend = 3;
   cutNormal.firstIndex = 18;
+  cutNormal.texture = "cut3.tga";
   panels.materials = {opaque, faded, cut, cutNormal};
   WriteFile(dir / "cut.tga", Tga(2, 1, {0x08FFFFFF, 0xFFFFFFFF}));
+  WriteFile(dir / "cut3.tga", Tga(2, 1, {0x0800FF00, 0x8000FF00}));
   WriteFile(dir / "panels.eff", ModelFile({panels}, false));
 
   loader.AddPath(dir.path.c_str());
@@ -163,7 +167,9 @@ TEST_F(RenderTest, FixtureRoomShowsTableLightmapFadeAndCutOut) {
   screen(-2400, 0, 3500, px, py);
   EXPECT_EQ(img.At(px, py) & 0xFFFFFF, kClear & 0xFFFFFF) << "blend 3 cut-out " << std::hex << img.At(px, py);
   screen(-2000, 0, 3500, px, py);
-  EXPECT_GT(img.R(px, py), 200) << "blend 3 keeps its texture";
+  EXPECT_GT(img.G(px, py), 200) << "blend 3 keeps its texture " << std::hex << img.At(px, py);
+  EXPECT_LT(img.R(px, py), 40) << "blend 3 keeps its texture " << std::hex << img.At(px, py);
+  EXPECT_LT(img.B(px, py), 40) << "blend 3 does not blend " << std::hex << img.At(px, py);
 }
 
 }  // namespace
