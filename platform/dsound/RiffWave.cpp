@@ -1,7 +1,9 @@
 #include "platform/dsound/RiffWave.h"
 #include "platform/win32/Path.h"
+#include <sys/stat.h>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -81,14 +83,23 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>* bytes) {
   if (!path || !*path) return false;
   FILE* f = OpenGameFile(path, "rb");
   if (!f) return false;
-  bool ok = std::fseek(f, 0, SEEK_END) == 0;
-  long size = ok ? std::ftell(f) : -1;
-  ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
+  // Only a regular file of a sensible size: a folder opens as a file here and reports an
+  // enormous size, and nothing the sound layers read is near this limit.
+  struct stat st;
+  bool ok = ::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
+            uint64_t(st.st_size) <= kMaxSoundFileBytes;
   if (ok) {
-    bytes->resize(size_t(size));
-    ok = size == 0 || std::fread(bytes->data(), 1, bytes->size(), f) == bytes->size();
+    try {
+      bytes->resize(size_t(st.st_size));
+      ok = bytes->empty() || std::fread(bytes->data(), 1, bytes->size(), f) == bytes->size();
+    } catch (const std::bad_alloc&) {
+      ok = false;
+    }
   }
   std::fclose(f);
-  if (!ok) bytes->clear();
+  if (!ok) {
+    bytes->clear();
+    bytes->shrink_to_fit();
+  }
   return ok;
 }

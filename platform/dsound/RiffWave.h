@@ -22,5 +22,9 @@ bool ParseRiffWave(const uint8_t* data, size_t size, RiffWave* out, const char**
 // 16 bits, a block alignment and byte rate that agree, and a rate of 100..200000 Hz.
 bool IsPlayablePcm(const WAVEFORMATEX& format);
 
-// Reads a whole file through the game's path helper (false when it cannot be read).
+// Largest file ReadWholeFile reads.
+constexpr uint64_t kMaxSoundFileBytes = uint64_t(512) << 20;
+
+// Reads a whole regular file through the game's path helper (false when it cannot be
+// read, is not a regular file or is larger than kMaxSoundFileBytes).
 bool ReadWholeFile(const char* path, std::vector<uint8_t>* bytes);

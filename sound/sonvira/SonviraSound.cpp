@@ -34,6 +34,10 @@ SonviraSound* SonviraSound::Create(IDirectSound* device, WaveReader& reader, BOO
                  unsigned(format.nChannels), unsigned(format.wBitsPerSample), unsigned(format.nSamplesPerSec));
     return nullptr;
   }
+  // The buffer holds whole sample frames: a data chunk that ends inside a frame (an odd
+  // size of 16-bit data) loses the part frame.
+  size -= size % format.nBlockAlign;
+  if (size == 0) return nullptr;
 
   DSBUFFERDESC desc{};
   desc.dwSize = sizeof desc;
@@ -131,8 +135,8 @@ HRESULT SonviraSound::Resume() {
 }
 
 HRESULT SonviraSound::PlayAndWait() {
+  // The 3D mode stays as it is: only play and resume switch 3D processing on.
   if (IsPlayingNow()) buffer->Stop();
-  Start3D();
   HRESULT hr = buffer->Play(0, 0, 0);
   if (FAILED(hr)) return hr;
   while (IsPlayingNow()) std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -160,6 +160,31 @@ TEST_F(Sonvira, PlayModesKeepOrResetThePosition) {
   Sonvira_Play(shortOne, SONVIRA_STOP);
 }
 
+TEST_F(Sonvira, OnlyPlayAndResumeSwitchThreeDProcessingOn) {
+  SonviraSound* s = Load(SineWav(1, 22050, 0.1, 440, 0.5), TRUE);
+  ASSERT_NE(s, nullptr);
+  auto mode = [](SonviraSound* x) {
+    DWORD m = 99;
+    x->buffer3D->GetMode(&m);
+    return m;
+  };
+  EXPECT_EQ(mode(s), DWORD(DS3DMODE_DISABLE)) << "after the load";
+  struct { int play; DWORD mode; } steps[] = {
+      {SONVIRA_PLAY, DS3DMODE_NORMAL},          {SONVIRA_PAUSE, DS3DMODE_DISABLE},
+      {SONVIRA_RESUME, DS3DMODE_NORMAL},        {SONVIRA_STOP, DS3DMODE_DISABLE},
+      {SONVIRA_PLAY_AND_WAIT, DS3DMODE_DISABLE}, {SONVIRA_REWIND, DS3DMODE_DISABLE},
+  };
+  for (auto st : steps) {
+    Sonvira_Play(s, st.play);
+    EXPECT_EQ(mode(s), st.mode) << "mode " << st.play;
+  }
+  Sonvira_Play(s, SONVIRA_PLAY);
+  SonviraSound* c = Keep(Sonvira_CloneSound(s));
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(mode(c), DWORD(DS3DMODE_DISABLE)) << "a clone starts with 3D off";
+  Sonvira_Play(s, SONVIRA_STOP);
+}
+
 TEST_F(Sonvira, ClonesShareTheSoundAndPlayOnTheirOwn) {
   SonviraSound* s = Load(tone_, TRUE);
   ASSERT_NE(s, nullptr);
@@ -291,6 +316,7 @@ TEST_F(Sonvira, DamagedWavesAreRefused) {
       {"no fmt", RiffImage({{"data", pcm}})},
       {"no data", RiffImage({{"fmt ", fmt}})},
       {"empty data", RiffImage({{"fmt ", fmt}, {"data", {}}})},
+      {"data shorter than a frame", RiffImage({{"fmt ", fmt}, {"data", {7}}})},
       {"not PCM", withFmt(floatFmt)},
       {"extra size past the chunk", withFmt([&] { auto f = floatFmt; f[16] = 40; return f; }())},
       {"zero rate", withFmt(zeroRate)},
@@ -305,6 +331,7 @@ TEST_F(Sonvira, DamagedWavesAreRefused) {
   }
   EXPECT_EQ(Sonvira_LoadSoundFromFile((TempDir() + "/missing.wav").c_str(), FALSE), nullptr);
   EXPECT_EQ(Sonvira_LoadSoundFromFile("", FALSE), nullptr);
+  EXPECT_EQ(Sonvira_LoadSoundFromFile(TempDir().c_str(), FALSE), nullptr) << "a folder";
   EXPECT_EQ(Load(tone_, TRUE) != nullptr && Load(SineWav(2, 22050, 0.1, 440, 0.5), TRUE) == nullptr, true)
       << "3D sounds are mono";
 
@@ -315,6 +342,9 @@ TEST_F(Sonvira, DamagedWavesAreRefused) {
       {"data before fmt", RiffImage({{"data", pcm}, {"fmt ", fmt}})},
       {"bytes after the RIFF chunk", [&] { auto b = riff; b.insert(b.end(), 7, 0xEE); return b; }()},
       {"8-bit stereo", RiffImage({{"fmt ", FmtBody(1, 2, 11025, 8)}, {"data", pcm}})},
+      {"16-bit data ending inside a frame", RiffImage({{"fmt ", fmt}, {"data", std::vector<uint8_t>(201, 0)}})},
+      {"stereo data ending inside a frame",
+       RiffImage({{"fmt ", FmtBody(1, 2, 22050, 16)}, {"data", std::vector<uint8_t>(203, 0)}})},
   };
   for (const Case& c : good) {
     EXPECT_NE(Load(c.bytes, FALSE), nullptr) << c.what;
@@ -380,6 +410,7 @@ TEST_F(Sonvira, AnMp3MadeByTheEncoderDecodesAndPlays) {
     if (s) Sonvira_DeleteMP3(s);
   }
   EXPECT_EQ(Sonvira_LoadMP3FromFile((TempDir() + "/missing.mp3").c_str()), nullptr);
+  EXPECT_EQ(Sonvira_LoadMP3FromFile(TempDir().c_str()), nullptr) << "a folder";
 }
 
 TEST_F(Sonvira, EveryGeneratedSoundLoads) {

@@ -31,6 +31,7 @@ class Sounds : public ::testing::Environment {
     WriteFile("data/sound/short.wav", SineWav(1, 22050, 0.3, 440, 0.5));
     WriteFile("data/sound/Mixed.wav", SineWav(1, 11025, 0.5, 300, 0.5));
     WriteFile("data/sound/broken.wav", RiffImage({{"fmt ", FmtBody(1, 1, 22050, 16)}}));
+    ::mkdir("data/sound/folder.wav", 0755);
     ASSERT_TRUE(LoadTonbrelSound(keeper_, nullptr, "short"));
   }
   void TearDown() override {
@@ -101,6 +102,7 @@ TEST(TonbrelLoad, SucceedsOnlyForAReadableWaveWithinThePathLimit) {
   EXPECT_EQ(s->IsPlaying(), S_FALSE);
   EXPECT_EQ(s->Play(), E_FAIL) << "nothing loaded";
   EXPECT_EQ(s->Load("data\\sound\\broken.wav"), E_FAIL);
+  EXPECT_EQ(s->Load("data\\sound\\folder.wav"), E_FAIL) << "a folder is no sound";
   EXPECT_EQ(s->Load("DATA\\Sound\\mixed.WAV"), S_OK) << "names match whatever their case";
 
   // The same file named with 134 and with 135 characters.
