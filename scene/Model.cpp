@@ -4,40 +4,21 @@
 
 namespace {
 
-void Identity(D3DXMATRIX& m) {
-  std::memset(&m, 0, sizeof m);
-  m._11 = m._22 = m._33 = m._44 = 1.0f;
-}
-
 D3DXVECTOR3 Cross(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
-  return D3DXVECTOR3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+  D3DXVECTOR3 r;
+  return *D3DXVec3Cross(&r, &a, &b);
 }
 
 D3DXVECTOR3 Normalized(const D3DXVECTOR3& v) {
-  float len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-  if (len <= 0.0f) return v;
-  return D3DXVECTOR3(v.x / len, v.y / len, v.z / len);
+  D3DXVECTOR3 r;
+  return *D3DXVec3Normalize(&r, &v);
 }
 
-// Row-vector product a x b.
-D3DXMATRIX Multiply(const D3DXMATRIX& a, const D3DXMATRIX& b) {
-  D3DXMATRIX r;
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) {
-      float s = 0;
-      for (int k = 0; k < 4; ++k) s += a.m[i][k] * b.m[k][j];
-      r.m[i][j] = s;
-    }
-  return r;
-}
-
-D3DXMATRIX Scaling(float x, float y, float z) {
-  D3DXMATRIX s;
-  Identity(s);
-  s._11 = x;
-  s._22 = y;
-  s._33 = z;
-  return s;
+// Row-vector product Scale(x, y, z) x m.
+D3DXMATRIX Scaled(float x, float y, float z, const D3DXMATRIX& m) {
+  D3DXMATRIX s, r;
+  D3DXMatrixScaling(&s, x, y, z);
+  return *D3DXMatrixMultiply(&r, &s, &m);
 }
 
 void SetRow(D3DXMATRIX& m, int row, const D3DXVECTOR3& v, float w) {
@@ -54,7 +35,7 @@ Model::Model()
       VertexFormat(VERTEX_FORMAT), TriangleCount(0), MaterialCount(0), Radius(0), RadiusFlag(0),
       FileWord(0), FramePosition(0, 0, 0), FrameForward(0, 0, 1), FrameUp(0, 1, 0),
       Materials(nullptr) {
-  Identity(World);
+  D3DXMatrixIdentity(&World);
   Scale[0] = Scale[1] = Scale[2] = 1.0f;
   for (int i = 0; i < 3; ++i) BoxMax[i] = BoxMin[i] = 0.0f;
   std::memset(Name, 0, sizeof Name);
@@ -97,14 +78,14 @@ void Model::SetFrame(const D3DXVECTOR3* position, const D3DXVECTOR3* forward,
   SetRow(frame, 1, up2, 0);
   SetRow(frame, 2, fwd, 0);
   SetRow(frame, 3, pos, 1);
-  World = Multiply(Scaling(Scale[0], Scale[1], Scale[2]), frame);
+  World = Scaled(Scale[0], Scale[1], Scale[2], frame);
 }
 
 void Model::SetScale(float x, float y, float z) {
   // A zero factor could never be divided out again: such a call is ignored.
   if (x == 0.0f || y == 0.0f || z == 0.0f) return;
-  World = Multiply(Scaling(1.0f / Scale[0], 1.0f / Scale[1], 1.0f / Scale[2]), World);
-  World = Multiply(Scaling(x, y, z), World);
+  World = Scaled(1.0f / Scale[0], 1.0f / Scale[1], 1.0f / Scale[2], World);
+  World = Scaled(x, y, z, World);
   Scale[0] = x;
   Scale[1] = y;
   Scale[2] = z;
