@@ -209,9 +209,11 @@ HRESULT Sonvira_DopplerFactor(float factor) {
 HRESULT Sonvira_SetGlobalVolume(int percent) {
   IDirectSoundBuffer* primary = Library().primary;
   if (!primary) return E_FAIL;
-  // In floating point: an integer percent / 100 would be 0 below 100.
-  double p = percent < 0 ? 0.0 : percent > 100 ? 100.0 : double(percent);
-  return primary->SetVolume(LONG(p / 100.0 * 5000.0 - 5000.0));
+  // percent / 100 x 5000 - 5000 is a whole number for a whole percent: computed as
+  // percent x 50 - 5000 it is exact (a division by 100 first would truncate to 0 below 100,
+  // and the same in floating point can land a hair above and truncate one too high).
+  LONG p = percent < 0 ? 0 : percent > 100 ? 100 : LONG(percent);
+  return primary->SetVolume(p * 50 - 5000);
 }
 
 HRESULT Sonvira_GetGlobalVolume(int* percent) {

@@ -1,6 +1,6 @@
 // The sound component's interface, as the game sees it. One object loads one WAV file and
-// plays it; volumes are hundredths of a decibel in the game's range -5000..+5000 (+5000 is
-// the file's own level, each step 0.01 dB quieter, -5000 silent).
+// plays it; volumes are in the game's range -5000..+5000 (+5000 is the file's own level, each
+// step below it 0.002 dB quieter, -5000 silent).
 #pragma once
 #include "platform/com/com.h"
 

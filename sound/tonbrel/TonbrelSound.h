@@ -29,6 +29,6 @@ class TonbrelSound final : public ITonbrelSound {
   IDirectMusicLoader8* loader_ = nullptr;
   IDirectMusicPerformance8* performance_ = nullptr;
   IDirectMusicSegment8* segment_ = nullptr;
-  BOOL muted_ = FALSE;
+  std::atomic<BOOL> muted_{FALSE};  // set and read by whichever thread plays the sound
   std::atomic<LONG> refs_{0};
 };

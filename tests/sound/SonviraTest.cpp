@@ -75,13 +75,25 @@ TEST_F(Sonvira, VolumeFrequencyAndGlobalVolumeFormulas) {
     EXPECT_EQ(Sonvira_SetFrequency(s, c.percent), S_OK);
     EXPECT_EQ(BufferFrequency(s), c.hz) << c.percent;
   }
-  struct { int set, get; } globals[] = {{100, 100}, {0, 0}, {50, 50}, {99, 99}, {130, 100}};
+  // The primary buffer's own volume, as the device hands it out.
+  IDirectSoundBuffer* primary = nullptr;
+  DSBUFFERDESC desc{};
+  desc.dwSize = sizeof desc;
+  desc.dwFlags = DSBCAPS_PRIMARYBUFFER;
+  ASSERT_EQ(Sonvira_GetDirectSound()->CreateSoundBuffer(&desc, &primary, nullptr), S_OK);
+  struct { int set, get; LONG volume; } globals[] = {{100, 100, 0},     {0, 0, -5000},     {50, 50, -2500},
+                                                     {99, 99, -50},     {56, 56, -2200},   {81, 81, -950},
+                                                     {130, 100, 0}};
   for (auto c : globals) {
     EXPECT_EQ(Sonvira_SetGlobalVolume(c.set), S_OK);
     int got = -1;
     EXPECT_EQ(Sonvira_GetGlobalVolume(&got), S_OK);
     EXPECT_EQ(got, c.get) << c.set;
+    LONG volume = 1;
+    primary->GetVolume(&volume);
+    EXPECT_EQ(volume, c.volume) << c.set;
   }
+  primary->Release();
   Sonvira_Shutdown();
   int got = 0;
   EXPECT_EQ(Sonvira_SetGlobalVolume(50), E_FAIL) << "needs Sonvira_Initialize";

@@ -217,6 +217,32 @@ TEST(TonbrelPlayback, EachObjectStopsOnlyItsOwnPerformance) {
   b->Stop();
 }
 
+// The network receive thread plays match sounds while the main thread plays its own: two
+// threads using their own objects and a shared one at the same time.
+TEST(TonbrelPlayback, ObjectsMayBeUsedFromTwoThreadsAtOnce) {
+  Sound shared("short");
+  auto work = [&shared](const char* name) {
+    Sound own(name);
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    for (long v = -5000; std::chrono::steady_clock::now() < end; v = v >= 5000 ? -5000 : v + 250) {
+      own->SetVolume(v);
+      own->Play();
+      shared->SetMute(v > 0);
+      shared->Play();
+      own->IsPlaying();
+      shared->IsPlaying();
+      if (v % 1000 == 0) own->Stop();
+    }
+    own->Stop();
+  };
+  std::thread other(work, "tone");
+  work("Mixed");
+  other.join();
+  shared->SetMute(FALSE);
+  shared->Stop();
+  EXPECT_EQ(shared->IsPlaying(), S_FALSE);
+}
+
 TEST(TonbrelData, EveryGeneratedSoundLoads) {
   const char* gameDir = std::getenv("GAME_DIR");
   std::string soundDir = gameDir ? std::string(gameDir) + "/data/sound" : std::string();
