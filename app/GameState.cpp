@@ -116,6 +116,12 @@ void Draw(IDirect3DDevice8* device) {
 
 bool g_comStarted = false;  // set by WinMain once COM is initialised
 
+// The state whose interface or match the lost-device path has saved, or -1. A device can come
+// back in a state that never had a lost frame of its own (lost during the last start-up frame,
+// back when the menus are first entered): the reset then saves the live state itself instead
+// of rebuilding from a missing save or a stale one of an earlier run.
+int g_savedForReset = -1;
+
 }  // namespace
 
 HRESULT RenderLoop() {
@@ -137,12 +143,19 @@ HRESULT RenderLoop() {
       SetCurrentDirectory(StartDirectory);
       if (GameState == GAME_STATE_MENU) SaveInterface();
       else if (GameState == GAME_STATE_GAME || GameState == GAME_STATE_NET_GAME) SaveGame();
+      g_savedForReset = GameState;
       if (DeviceResetRequest == 1) DeviceResetRequest = 2;
       return 0;
     }
     if (level == D3DERR_DEVICENOTRESET || DeviceResetRequest == 2) {
       bool menu = GameState == GAME_STATE_MENU;
       bool match = GameState == GAME_STATE_GAME || GameState == GAME_STATE_NET_GAME;
+      if ((menu || match) && g_savedForReset != GameState) {
+        SetCurrentDirectory(StartDirectory);
+        if (menu) SaveInterface();
+        else SaveGame();
+      }
+      g_savedForReset = -1;
       if (menu) FreeInterface();
       else if (match) ReleaseGame();
       // The start-up pictures hold textures of the old device: the logo is dropped (its fade
@@ -176,6 +189,7 @@ HRESULT RenderLoop() {
 
 int ChangeGameState(int state) {
   if (state == GameState) return 1;
+  g_savedForReset = -1;  // a save of the old state says nothing about the new one
   try {
     if (GameState == GAME_STATE_MENU) FreeInterface();
     else if (GameState == GAME_STATE_GAME || GameState == GAME_STATE_NET_GAME) ReleaseGame();

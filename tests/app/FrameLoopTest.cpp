@@ -162,6 +162,25 @@ TEST(FrameLoop, StartUpMenusDeviceRecoveryAndQuit) {
   EXPECT_EQ(DeviceResetRequest, 0);
   EXPECT_EQ(GameState, GAME_STATE_MENU);
 
+  // A device lost in the last start-up frame and back when the menus are first entered is
+  // reset in the menus before any menu frame saved them: the menus of this run come back,
+  // not the save of an earlier run.
+  {
+    std::string stale(264, '\0');
+    std::memcpy(&stale[4], "Stale", 5);
+    WriteFileBytes(dir.File("Save/savi.s"), stale);
+    ASSERT_EQ(ChangeGameState(GAME_STATE_ZASTAVKA), 1);
+    ASSERT_NE(PlayerProfil, nullptr);
+    std::strcpy(PlayerProfil->Name, "Anna");
+    D3D8_ForceDeviceLost(Renderer->GetDevice());
+    ASSERT_EQ(RenderLoop(), S_OK);  // lost in the splash state: nothing of it to save
+    ASSERT_EQ(ChangeGameState(GAME_STATE_MENU), 1);
+    ASSERT_EQ(RenderLoop(), S_OK) << ReadLog();  // the reset
+    EXPECT_EQ(GameState, GAME_STATE_MENU);
+    ASSERT_NE(PlayerProfil, nullptr);
+    EXPECT_STREQ(PlayerProfil->Name, "Anna");
+  }
+
   // F1 opens the help overlay over any screen; while it is open the screen gets no keys, so
   // Escape closes the overlay and leaves the menus running.
   PushKey(SDL_SCANCODE_F1, true);
