@@ -86,8 +86,8 @@ Button* MakeDialogButton(IDirect3DDevice8* device, const char* section, float fo
   return b;
 }
 
-bool KeyListHas(const unsigned char* list, std::initializer_list<int> codes) {
+bool KeyListHas(const unsigned char* list, int length, std::initializer_list<int> codes) {
   for (int c : codes)
-    if (FindKeyCode(c, list, 255)) return true;
+    if (FindKeyCode(c, list, length)) return true;
   return false;
 }

@@ -26,4 +26,4 @@ Button* MakeDialogButton(IDirect3DDevice8* device, const char* section, float fo
                          MouseCallback onClick, MouseCallback onMouseOver);
 
 // True when one of the codes occurs in the key list (up to its zero or 255 bytes).
-bool KeyListHas(const unsigned char* list, std::initializer_list<int> codes);
+bool KeyListHas(const unsigned char* list, int length, std::initializer_list<int> codes);

@@ -79,7 +79,7 @@ int InputBox::ProcessMouse(unsigned char* pressed, unsigned char* held, unsigned
 
 void InputBox::ProcessKeys(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* released,
                            int length) {
-  if (ok && ok->selected && KeyListHas(pressed, {28, 156, 57})) open = 0;
+  if (ok && ok->selected && KeyListHas(pressed, length, {28, 156, 57})) open = 0;
   if (edit) edit->ProcessKeys(pressed, held, repeat, released, length);
 }
 

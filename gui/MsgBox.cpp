@@ -62,8 +62,8 @@ int MsgBox::ProcessMouse(unsigned char* pressed, unsigned char* held, unsigned c
   return 1;
 }
 
-void MsgBox::ProcessKeys(unsigned char* pressed, unsigned char*, unsigned char*, unsigned char*, int) {
-  if (KeyListHas(pressed, {28, 156, 57})) open = 0;
+void MsgBox::ProcessKeys(unsigned char* pressed, unsigned char*, unsigned char*, unsigned char*, int length) {
+  if (KeyListHas(pressed, length, {28, 156, 57})) open = 0;
 }
 
 void MsgBox::OnOk(Control*, float, float) {

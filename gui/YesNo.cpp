@@ -102,15 +102,15 @@ void YesNo::OnHoverYes(Control* control, float x, float y) { Hover(control, x, y
 
 void YesNo::OnHoverNo(Control* control, float x, float y) { Hover(control, x, y, &lastHoverX_, &lastHoverY_, 2); }
 
-void YesNo::ProcessKeys(unsigned char* pressed, unsigned char*, unsigned char*, unsigned char*, int) {
+void YesNo::ProcessKeys(unsigned char* pressed, unsigned char*, unsigned char*, unsigned char*, int length) {
   if (!open || !yes || !no) return;
-  if (KeyListHas(pressed, {15, 203, 205})) {
+  if (KeyListHas(pressed, length, {15, 203, 205})) {
     yes->selected = !yes->selected;
     no->selected = !no->selected;
     YesNoAnswer = yes->selected ? 1 : 2;
     PlayDialogSound();
   }
-  if (KeyListHas(pressed, {28, 156, 57})) {
+  if (KeyListHas(pressed, length, {28, 156, 57})) {
     open = 0;
     if (yes->selected) {
       PlayDialogSound();
@@ -121,7 +121,7 @@ void YesNo::ProcessKeys(unsigned char* pressed, unsigned char*, unsigned char*, 
       OnNo(no, 0, 0);
       active_ = nullptr;
     }
-  } else if (KeyListHas(pressed, {1})) {
+  } else if (KeyListHas(pressed, length, {1})) {
     PlayDialogSound();
     yes->selected = 0;
     no->selected = 1;
@@ -168,18 +168,19 @@ int YesNo::ProcessMouseNewChamp(unsigned char* pressed, unsigned char* held, uns
   return 1;
 }
 
-void YesNo::ProcessKeysNewChamp(unsigned char* pressed, unsigned char*, unsigned char*, unsigned char*, int) {
+void YesNo::ProcessKeysNewChamp(unsigned char* pressed, unsigned char*, unsigned char*, unsigned char*,
+                                int length) {
   if (!open || !yes || !no) return;
-  if (KeyListHas(pressed, {15, 203, 205})) {
+  if (KeyListHas(pressed, length, {15, 203, 205})) {
     yes->selected = !yes->selected;
     no->selected = !no->selected;
     PlayDialogSound();
   }
   active_ = this;
-  if (KeyListHas(pressed, {28, 156, 57})) {
+  if (KeyListHas(pressed, length, {28, 156, 57})) {
     open = 0;
     AnswerNewChamp(yes->selected ? 1 : 0);
-  } else if (KeyListHas(pressed, {1})) {
+  } else if (KeyListHas(pressed, length, {1})) {
     open = 0;
     AnswerNewChamp(0);
   }

@@ -89,6 +89,24 @@ TEST_F(DialogTest, YesNoKeysMoveTheFocusAndAnswer) {
   EXPECT_EQ(sound.volume, -1234);
 }
 
+TEST_F(DialogTest, KeysAreReadOnlyUpToTheListLength) {
+  // A list of the given length need not end in a zero: a key after it is not a key.
+  unsigned char keys[3] = {15, 28, 1};
+  YesNo q;
+  ASSERT_TRUE(q.Create());
+  q.Show("Quit?");
+  q.ProcessKeys(keys, keys, keys, keys, 1);  // Tab only
+  EXPECT_EQ(q.open, 1);
+  EXPECT_EQ(YesNoAnswer, 1);
+  MsgBox box;
+  ASSERT_TRUE(box.Create());
+  box.Show("Hello", 0);
+  box.ProcessKeys(keys, keys, keys, keys, 1);
+  EXPECT_EQ(box.open, 1);
+  box.ProcessKeys(keys, keys, keys, keys, 2);
+  EXPECT_EQ(box.open, 0);
+}
+
 TEST_F(DialogTest, YesNoMouseFocusesByMovementAndAnswersByClick) {
   YesNo q;
   ASSERT_TRUE(q.Create());
