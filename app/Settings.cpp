@@ -10,8 +10,6 @@
 
 namespace {
 
-// The settings file's real path: SettingsFileName in StartDirectory (the current directory
-// while StartDirectory is not set yet).
 std::string SettingsPath() {
   std::string name = SettingsFileName[0] ? SettingsFileName : "config.bin";
   if (StartDirectory[0] == 0) return ResolvePath(name);
@@ -122,6 +120,8 @@ void Settings::Save() {
     LogInfo("cannot write the settings file", path);
   }
 }
+
+std::string Settings::FilePath() { return SettingsPath(); }
 
 void Settings::LoadOrCreate() {
   std::string path = SettingsPath();

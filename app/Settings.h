@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct Settings {
   int32_t Width;             // display mode: width, height, refresh rate, back-buffer format
@@ -52,6 +53,10 @@ struct Settings {
   void Save();
   // When the settings file does not exist: fills the defaults (names kept) and saves; else Load.
   void LoadOrCreate();
+
+  // The settings file's real path: SettingsFileName in StartDirectory (in the current
+  // directory while StartDirectory is not set).
+  static std::string FilePath();
 
   // The defaults of a first start (names kept).
   void SetDefaults();

@@ -211,7 +211,7 @@ void CreateGlobal(T*& object, const char* checkpoint, const char* failure) {
 // The settings file is kept aside rather than deleted, so nothing the player chose is lost
 // for good; the next start begins from the defaults all the same.
 void SetSettingsFileAside() {
-  std::string name = std::string(StartDirectory) + "/" + SettingsFileName;
+  std::string name = Settings::FilePath();
   std::string aside = name + ".bak";
   if (FileExists(name.c_str()) && !MoveFileReplace(name.c_str(), aside.c_str())) DeleteFile(name.c_str());
 }
@@ -237,8 +237,7 @@ HRESULT InitApplication() {
     CreateRendererFromSettings(settings);
     if (FAILED(InitRenderer(settings))) {
       if (Utility) Utility->Info("display mode %dx%d refused, trying the defaults", settings.Width, settings.Height);
-      std::string name = std::string(StartDirectory) + "/" + SettingsFileName;
-      DeleteFile(name.c_str());
+      DeleteFile(Settings::FilePath().c_str());
       settings.LoadOrCreate();
       CopySoundGlobals(settings, true);
       CreateRendererFromSettings(settings);
