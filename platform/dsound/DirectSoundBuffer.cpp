@@ -13,14 +13,14 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 
 // Hands the data to OpenAL. A mono sound that is not placed in 3D goes out as stereo with
 // both channels equal, so it plays at its own level on both sides (a panned mono source
-// would lose some decibels in the middle).
+// would lose some decibels in the middle). A 3D sound is mono for placing, and has the
+// two-channel copy as well for the times its 3D processing is off.
 void Upload(const DirectSoundBuffer::Data& d, bool spatial) {
   const WAVEFORMATEX& f = d.format;
   const bool eight = f.wBitsPerSample == 8;
-  if (f.nChannels == 2 || spatial) {
-    ALenum format = f.nChannels == 1 ? (eight ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16)
-                                     : (eight ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16);
-    alBufferData(d.alBuffer, format, d.bytes.data(), ALsizei(d.bytes.size()), ALsizei(f.nSamplesPerSec));
+  if (f.nChannels == 2) {
+    alBufferData(d.alBuffer, eight ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16, d.bytes.data(), ALsizei(d.bytes.size()),
+                 ALsizei(f.nSamplesPerSec));
     return;
   }
   const size_t sample = eight ? 1 : 2;
@@ -29,8 +29,14 @@ void Upload(const DirectSoundBuffer::Data& d, bool spatial) {
     std::memcpy(&wide[o], &d.bytes[i], sample);
     std::memcpy(&wide[o + sample], &d.bytes[i], sample);
   }
-  alBufferData(d.alBuffer, eight ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16, wide.data(), ALsizei(wide.size()),
-               ALsizei(f.nSamplesPerSec));
+  const ALenum stereo = eight ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
+  if (spatial) {
+    alBufferData(d.alBuffer, eight ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16, d.bytes.data(), ALsizei(d.bytes.size()),
+                 ALsizei(f.nSamplesPerSec));
+    if (d.alFlat) alBufferData(d.alFlat, stereo, wide.data(), ALsizei(wide.size()), ALsizei(f.nSamplesPerSec));
+    return;
+  }
+  alBufferData(d.alBuffer, stereo, wide.data(), ALsizei(wide.size()), ALsizei(f.nSamplesPerSec));
 }
 
 bool Finite(float v) { return std::isfinite(v); }
@@ -39,6 +45,7 @@ bool Finite(float v) { return std::isfinite(v); }
 
 DirectSoundBuffer::Data::~Data() {
   if (alBuffer) alDeleteBuffers(1, &alBuffer);
+  if (alFlat) alDeleteBuffers(1, &alFlat);
 }
 
 DirectSoundBuffer* DirectSoundBuffer::Create(DirectSoundDevice* device, const DSBUFFERDESC& desc, HRESULT* hr) {
@@ -63,6 +70,10 @@ DirectSoundBuffer* DirectSoundBuffer::Create(DirectSoundDevice* device, const DS
     alGetError();
     alGenBuffers(1, &data->alBuffer);
     if (alGetError() != AL_NO_ERROR) { data->alBuffer = 0; *hr = DSERR_OUTOFMEMORY; return nullptr; }
+    if (desc.dwFlags & DSBCAPS_CTRL3D) {
+      alGenBuffers(1, &data->alFlat);
+      if (alGetError() != AL_NO_ERROR) { data->alFlat = 0; *hr = DSERR_OUTOFMEMORY; return nullptr; }
+    }
     Upload(*data, (desc.dwFlags & DSBCAPS_CTRL3D) != 0);
   }
   DirectSoundBuffer* b = new (std::nothrow) DirectSoundBuffer(device, desc.dwFlags, std::move(data));
@@ -94,6 +105,7 @@ DirectSoundBuffer::DirectSoundBuffer(DirectSoundDevice* device, DWORD flags, std
       source_ = 0;
     } else {
       alSourcei(source_, AL_BUFFER, ALint(data_->alBuffer));
+      attached_ = data_->alBuffer;
       Apply3D();
     }
   }
@@ -223,7 +235,7 @@ HRESULT DirectSoundBuffer::Unlock(void*, DWORD, void*, DWORD) {
     playing_ = false;
     alSourcei(source_, AL_BUFFER, 0);
     Upload(*data_, (flags_ & DSBCAPS_CTRL3D) != 0);
-    alSourcei(source_, AL_BUFFER, ALint(data_->alBuffer));
+    alSourcei(source_, AL_BUFFER, ALint(attached_));
   }
   return DS_OK;
 }
@@ -396,12 +408,32 @@ void DirectSoundBuffer::CommitDeferred() {
   Apply3D();
 }
 
+void DirectSoundBuffer::Attach(unsigned alBuffer) {
+  if (alBuffer == attached_) return;
+  // A source takes another buffer only while it does not play: a playing one stops, changes
+  // and goes on from the same frame.
+  ALint state = AL_STOPPED, frame = 0;
+  alGetSourcei(source_, AL_SOURCE_STATE, &state);
+  if (state == AL_PLAYING) alGetSourcei(source_, AL_SAMPLE_OFFSET, &frame);
+  alSourceStop(source_);
+  alSourcei(source_, AL_BUFFER, ALint(alBuffer));
+  attached_ = alBuffer;
+  if (state == AL_PLAYING) {
+    alSourceRewind(source_);
+    alSourcei(source_, AL_SAMPLE_OFFSET, frame);
+    alSourcePlay(source_);
+  }
+}
+
 void DirectSoundBuffer::Apply3D() {
   if (!source_) return;
   const Buffer3DParams& p = current3D_;
   const bool is3D = (flags_ & DSBCAPS_CTRL3D) != 0;
   muteFactor_ = 1.0f;
-  if (!is3D || p.mode == DS3DMODE_DISABLE) {
+  const bool flat = !is3D || p.mode == DS3DMODE_DISABLE;
+  // With its 3D processing off a 3D sound plays like any other: both channels at its level.
+  Attach(flat && data_->alFlat ? data_->alFlat : data_->alBuffer);
+  if (flat) {
     alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(source_, AL_POSITION, 0, 0, 0);
     alSource3f(source_, AL_VELOCITY, 0, 0, 0);

@@ -24,7 +24,8 @@ class DirectSoundBuffer final : public IDirectSoundBuffer, public IDirectSound3D
   struct Data {
     std::vector<uint8_t> bytes;
     WAVEFORMATEX format{};
-    unsigned alBuffer = 0;
+    unsigned alBuffer = 0;  // as placed in 3D (mono) or, for other buffers, as played
+    unsigned alFlat = 0;    // 3D buffers: the two-channel copy played while 3D is off
     ~Data();
   };
 
@@ -71,12 +72,14 @@ class DirectSoundBuffer final : public IDirectSoundBuffer, public IDirectSound3D
   DWORD CurrentPosition();  // updates the end of a finished play
   void ApplyGain();
   void Set3D(DWORD apply);  // applies now, or marks the pending values for the commit
+  void Attach(unsigned alBuffer);  // the OpenAL buffer the source plays
 
   std::atomic<ULONG> refs_{1};
   DirectSoundDevice* device_;
   DWORD flags_;
   std::shared_ptr<Data> data_;
   unsigned source_ = 0;
+  unsigned attached_ = 0;  // the OpenAL buffer on source_
   LONG volume_ = 0;
   DWORD frequency_ = 0;
   bool playing_ = false;  // started by Play and not yet seen ending or stopped

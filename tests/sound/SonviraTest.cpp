@@ -267,8 +267,14 @@ TEST_F(Sonvira, ASoundToTheLeftIsLouderOnTheLeft) {
   EXPECT_GT(balance(), 6) << "still left";
   Sonvira_Commit();
   EXPECT_LT(balance(), -6) << "right";
-  Sonvira_Enable3D(s, FALSE);  // 3D processing off while playing: in the middle
-  EXPECT_NEAR(balance(), 0, 0.5) << "3D off";
+  Sonvira_Enable3D(s, FALSE);  // 3D processing off while playing: in the middle, at its own level
+  Sleep(0.1);
+  Levels off = Measure(CaptureFor(0.25));
+  EXPECT_NEAR(off.left - off.right, 0, 0.5) << "3D off";
+  EXPECT_NEAR(off.left, -9.03, 0.5) << "3D off: the file's level, as a sound without 3D";
+  EXPECT_EQ(Sonvira_IsPlaying(s), 1) << "switching 3D off does not stop it";
+  Sonvira_Enable3D(s, TRUE);
+  EXPECT_LT(balance(), -6) << "3D on again: to the right";
   Sonvira_Play(s, SONVIRA_STOP);
 }
 
