@@ -224,9 +224,18 @@ struct SearchHandle {
   std::string pattern;
 };
 
+// Windows semantics: a pattern ending in ".*" also matches names without an extension,
+// so "*.*" lists every entry.
+bool PatternMatches(const std::string& pattern, const char* name) {
+  if (fnmatch(pattern.c_str(), name, FNM_CASEFOLD) == 0) return true;
+  if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 && !std::strchr(name, '.'))
+    return fnmatch(pattern.substr(0, pattern.size() - 2).c_str(), name, FNM_CASEFOLD) == 0;
+  return false;
+}
+
 bool NextMatch(SearchHandle* s, WIN32_FIND_DATA* data) {
   while (dirent* e = readdir(s->dir)) {
-    if (fnmatch(s->pattern.c_str(), e->d_name, FNM_CASEFOLD) != 0) continue;
+    if (!PatternMatches(s->pattern, e->d_name)) continue;
     std::memset(data, 0, sizeof *data);
     std::snprintf(data->cFileName, sizeof data->cFileName, "%s", e->d_name);
     std::string full = s->folder.empty() ? e->d_name : s->folder + "/" + e->d_name;

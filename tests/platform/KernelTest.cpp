@@ -55,6 +55,11 @@ TEST(Kernel, FileSearchMatchesPatternsIgnoringCaseInGamePaths) {
   EXPECT_EQ(Find("users\\*.dat"), (std::set<std::string>{"Anna.dat", "bob.DAT"}));
   EXPECT_EQ(Find("Users\\?ob.dat"), (std::set<std::string>{"bob.DAT"}));
   EXPECT_TRUE(Find("Users\\*.sav").empty());
+  Touch("Users/README");
+  std::set<std::string> all = Find("Users\\*.*");  // as on Windows: names without a dot too
+  EXPECT_TRUE(all.count("README") && all.count("Anna.dat") && all.count("notes.txt"));
+  EXPECT_EQ(Find("Users\\readme.*"), (std::set<std::string>{"README"}));
+  ASSERT_EQ(unlink("Users/README"), 0);
   EXPECT_TRUE(Find("Missing\\*.dat").empty());
 
   char full[260];
