@@ -160,14 +160,15 @@ struct Baker {
     }
 };
 
-uint32_t Encode(float m, Rgb tint) {
-    // Below 1: darken (black over the surface). Above 1: a veil of lamp colour.
+uint32_t Encode(float m, Rgb tint, float maxVeil) {
+    // Below 1: darken (black over the surface). Above 1: a thin veil of lamp colour; it is
+    // blended over the surface, so it also pales it: kept faint to leave the colours rich.
     float a;
     Rgb c(0, 0, 0);
-    if (m <= 1) {
-        a = 1 - std::max(0.0f, m);
+    if (m <= 1 || maxVeil <= 0) {
+        a = 1 - std::clamp(m, 0.0f, 1.0f);
     } else {
-        a = std::min(0.3f, (m - 1) * 0.35f);
+        a = std::min(maxVeil, (m - 1) * 0.2f);
         c = tint;
     }
     auto B = [](float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -330,7 +331,7 @@ std::vector<LightmapImage> BakeLightmaps(Mesh& target, const std::vector<const M
                                 sum += fac[size_t(y) * c.w + x] * wgt;
                                 wsum += wgt;
                             }
-                        img.argb[size_t(c.y + j) * W + c.x + i] = Encode(sum / wsum, tints[size_t(j) * c.w + i]);
+                        img.argb[size_t(c.y + j) * W + c.x + i] = Encode(sum / wsum, tints[size_t(j) * c.w + i], mat.veil);
                     }
             }
         };

@@ -48,6 +48,9 @@ struct MeshMaterial {
     bool emissive = false;
     bool castsShadow = true;
     bool lightmapped = true;
+    // Strongest veil of lamp colour the lightmap may lay over a lit spot (0: only darkening,
+    // for surfaces whose colours must stay rich, such as the table top).
+    float veil = 0.1f;
 };
 
 // A 3 x 4 affine transform (rotation/scale rows applied to column vectors, then offset).

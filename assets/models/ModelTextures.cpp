@@ -127,17 +127,21 @@ Image Marble(int size, Rgb base, Rgb vein, int seed, float veins = 6) {
 
 // Table top: the whole playing surface on one image; white border lines and the centre line.
 Image TableTop(Rgb colour, int seed) {
+    // Square although the table is long: seen from the match camera the length is foreshortened,
+    // and a shorter image keeps the lines in the mip level the far half is drawn with.
     const float W = 1525, L = 2740;
-    return Paint(512, 1024, [&](float u, float v, float&) {
+    return Paint(512, 512, [&](float u, float v, float&) {
         float x = u * W, z = v * L;
         float n = Fbm(u, v * 2, 16, 4, seed);
-        Rgb c = Scale(colour, 0.94f + 0.1f * n);
+        Rgb c = Scale(colour, 0.95f + 0.08f * n);
         float edge = std::min(std::min(x, W - x), std::min(z, L - z));
         float centre = std::fabs(x - W / 2);
         Rgb white = Hex(0xF2F2EE);
         if (edge < 20) c = Mix(c, white, Smooth(0, 2, 20 - edge));
-        if (centre < 1.6f) c = Mix(c, white, 1);
-        else if (centre < 3.5f) c = Mix(c, white, 1 - (centre - 1.6f) / 1.9f);
+        // The centre line is drawn a little wider than on a real table so that it still reads
+        // as a clean line at the far end of the table, in the smaller mip levels.
+        if (centre < 3.2f) c = Mix(c, white, 1);
+        else if (centre < 4.6f) c = Mix(c, white, 1 - (centre - 3.2f) / 1.4f);
         return c;
     });
 }
@@ -183,9 +187,9 @@ std::vector<Tex> All() {
             return seam < 0.01f ? Scale(c, 0.93f) : c;
         });
     });
-    J("tbl_blue.jpg", [] { return TableTop(Hex(0x1F4E8C), 11); });
-    J("tbl_green.jpg", [] { return TableTop(Hex(0x1E5C3A), 12); });
-    J("tbl_slate.jpg", [] { return TableTop(Hex(0x243548), 13); });
+    J("tbl_blue.jpg", [] { return TableTop(Hex(0x1A4E9E), 11); });
+    J("tbl_green.jpg", [] { return TableTop(Hex(0x14603A), 12); });
+    J("tbl_slate.jpg", [] { return TableTop(Hex(0x15428A), 13); });
     J("tbl_frame.jpg", [] { return Brushed(128, Hex(0x3A3F46), 14, 0.08f); });
     J("steel.jpg", [] { return Brushed(256, Hex(0xA8AEB4), 15); });
     J("steel_dark.jpg", [] { return Brushed(256, Hex(0x4A4F55), 16); });
@@ -225,7 +229,7 @@ std::vector<Tex> All() {
             int ix = int(u * 4), iy = int(v * 2);
             float lx = u * 4 - ix, ly = v * 2 - iy;
             float tone = Hash01(ix, iy, 111);
-            Rgb c = Mix(Hex(0xCBD3DC), Hex(0xDDE3E8), tone);
+            Rgb c = Mix(Hex(0x9FAEBE), Hex(0xAFBCC9), tone);
             float n = Fbm(u, v, 16, 3, 104);
             c = Scale(c, 0.95f + 0.07f * n);
             float perf = std::fmod(u * 64, 1.0f) < 0.25f && std::fmod(v * 64, 1.0f) < 0.25f ? 0.93f : 1.0f;
@@ -270,9 +274,21 @@ std::vector<Tex> All() {
     J("w1_bench.jpg", [] { return Planks(128, 128, 4, Hex(0xC89A62), Hex(0x96683A), 109); });
 
     // World 2: the storm courtyard.
-    J("w2_flags.jpg", [] { return Tiles(512, 4, 4, Hex(0x8D877C), Hex(0x6F6A62), Hex(0x3D3A36), 4, 201, false, 6); });
+    J("w2_flags.jpg", [] { return Tiles(512, 4, 4, Hex(0x6E6A62), Hex(0x57534D), Hex(0x26241F), 4, 201, false, 6); });
     J("w2_stone.jpg", [] { return Bricks(256, 6, 3, Hex(0x9A948A), Hex(0x7C766D), Hex(0x4C4842), 202); });
-    J("w2_castle.jpg", [] { return Bricks(256, 8, 4, Hex(0x6F6B66), Hex(0x55524E), Hex(0x2E2C2A), 203); });
+    J("w2_castle.jpg", [] {
+        // Rough ashlar darkened by the rain: streaks run down from the courses.
+        Image img = Bricks(256, 5, 3, Hex(0x5C5750), Hex(0x2C2A27), Hex(0x141312), 203);
+        for (int y = 0; y < img.H(); ++y)
+            for (int x = 0; x < img.W(); ++x) {
+                float u = (x + 0.5f) / img.W(), v = (y + 0.5f) / img.H();
+                float streak = ValueNoise(u * 24, v * 1.5f, 0, 216);
+                float moss = Smooth(0.62f, 0.8f, Fbm(u, v, 6, 4, 217));
+                Rgb c = Scale(img.Get(x, y), 0.8f + 0.35f * streak);
+                img.Set(x, y, Mix(c, Hex(0x3A4428), moss * 0.5f));
+            }
+        return img;
+    });
     J("w2_rock.jpg", [] { return Noisy(256, Hex(0x4F4A44), Hex(0x8A8278), 6, 6, 204, 1.4f); });
     J("w2_moss.jpg", [] { return Noisy(128, Hex(0x3E4A2C), Hex(0x6A7448), 8, 5, 205, 1.2f); });
     J("w2_water.jpg", [] {
@@ -285,10 +301,13 @@ std::vector<Tex> All() {
         return Paint(1024, 512, [](float u, float v, float&) {
             // v = 0 at the zenith, 1 at the horizon band.
             float n = Fbm(u, v * 0.5f, 6, 6, 207), m = Fbm(u + 0.3f, v, 12, 4, 208);
-            Rgb high = Hex(0x2C3440), low = Hex(0x9AA4AE);
-            Rgb c = Mix(high, low, Smooth(0.0f, 1.0f, v));
-            float cloud = Smooth(0.42f, 0.72f, n * 0.7f + m * 0.3f);
-            c = Mix(c, Mix(Hex(0x4A525E), Hex(0xC8CED4), v * 0.7f + 0.3f * m), cloud * 0.75f);
+            // Dark storm clouds, their thin parts lit from behind; the horizon a little lighter.
+            Rgb high = Hex(0x0E1018), low = Hex(0x3C4250);
+            Rgb c = Mix(high, low, Smooth(0.2f, 1.0f, v));
+            float cloud = Smooth(0.40f, 0.70f, n * 0.7f + m * 0.3f);
+            float rim = Smooth(0.05f, 0.0f, std::fabs(n * 0.7f + m * 0.3f - 0.42f));
+            c = Mix(c, Mix(Hex(0x1A1C26), Hex(0x3A3E4C), v * 0.7f + 0.3f * m), cloud * 0.85f);
+            c = Mix(c, Hex(0x6A7488), rim * 0.35f * (1 - v * 0.5f));
             return c;
         });
     });
@@ -319,13 +338,19 @@ std::vector<Tex> All() {
     J("wax.jpg", [] { return Noisy(64, Hex(0xEDE2C4), Hex(0xF8F0DA), 4, 2, 210, 0.6f); });
     A("flame.tga", [] {
         return Paint(128, 256, [](float u, float v, float& a) {
-            // v = 0 at the tip, 1 at the base; a tongue of flame, hot at the core.
-            float x = (u - 0.5f) * 2, y = 1 - v;
-            float width = 0.85f * std::pow(std::max(0.0f, 1 - y), 0.7f) * (0.8f + 0.3f * Fbm(u, v, 4, 3, 211));
+            // v = 0 at the tip, 1 at the base; licking tongues of flame, hot at the core, with
+            // soft ragged edges that fade out towards the top.
+            float y = 1 - v;
+            float sway = (Fbm(u * 0.5f, v, 3, 3, 211) - 0.5f) * 0.5f * y;
+            float x = (u - 0.5f) * 2 + sway;
+            float width = 0.8f * std::pow(std::max(0.0f, 1 - y), 0.55f);
             float d = std::fabs(x) / std::max(0.01f, width);
-            float core = Clamp01(1 - d);
-            a = Smooth(0.0f, 0.35f, core) * Smooth(1.0f, 0.85f, y);
-            return Mix(Hex(0xD8400C), Hex(0xFFE9A0), core * core * (1 - 0.5f * y));
+            float tongues = Fbm(u * 1.5f, v * 0.7f, 6, 4, 218);
+            float body = Clamp01(1 - d) * (0.55f + 0.9f * tongues * y + 0.45f * (1 - y));
+            a = Smooth(0.08f, 0.55f, body) * Smooth(1.0f, 0.6f, y) * Smooth(0.0f, 0.06f, v);
+            float heat = Clamp01(body * (1.25f - 0.8f * y));
+            Rgb c = Mix(Hex(0xB02806), Hex(0xF07818), Smooth(0.1f, 0.5f, heat));
+            return Mix(c, Hex(0xFFF0B8), Smooth(0.55f, 0.95f, heat));
         });
     });
     A("bolt.tga", [] {

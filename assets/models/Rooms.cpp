@@ -15,6 +15,11 @@ namespace {
 
 const float kPi = 3.14159265f;
 const float kTop = 760;
+// The two fire bowls beside the far end of the courtyard's match table, where the match
+// camera sees them over the opponent's shoulders.
+// The hall screen of the industrial arena, on its mount at the far wall.
+const float kScreenHalfW = 2000, kScreenY0 = 420, kScreenY1 = 2420;
+const float kBrazierX = 3000, kBrazierZ = 8200;
 
 Vertex Vx(Vec3 p, float u, float v) { return MakeVertex(p, u, v); }
 
@@ -44,7 +49,10 @@ void WallsAround(Mesh& m, float x0, float x1, float z0, float z1, float y0, floa
 // A table tennis table centred at (cx, cz): top 1525 x 2740 at y = 760.
 void Table(Mesh& m, float cx, float cz, const std::string& topTex, const std::string& legTex, bool posts) {
     const float hx = 762.5f, hz = 1370, y0 = 735;
-    m.Use(Mat("table top " + topTex.substr(0, 9), topTex));
+    // The lightmap only darkens the playing surface: a lamp veil would pale its colour.
+    MeshMaterial top = Mat("table top " + topTex.substr(0, 9), topTex);
+    top.veil = 0;
+    m.Use(top);
     m.Quad(Vx(Vec3(cx - hx, kTop, cz - hz), 0, 1), Vx(Vec3(cx - hx, kTop, cz + hz), 0, 0),
            Vx(Vec3(cx + hx, kTop, cz + hz), 1, 0), Vx(Vec3(cx + hx, kTop, cz - hz), 1, 1));
     m.Use(Mat("table edge", "tbl_frame.jpg"));
@@ -272,7 +280,7 @@ Room World2() {
         f.Cylinder(Vec3(c[0], 234, c[1]), 26, 64, 14);
         r.lamps.push_back(MakeLamp(Vec3(c[0], 340, c[1]), Rgb(1, 0.75f, 0.45f), 0.35f, 1100));
     }
-    for (float s : {-1.0f, 1.0f}) r.lamps.push_back(MakeLamp(Vec3(s * 4200, 1500, 9000), Rgb(1, 0.6f, 0.3f), 0.9f, 3200));
+    for (float s : {-1.0f, 1.0f}) r.lamps.push_back(MakeLamp(Vec3(s * kBrazierX, 1500, kBrazierZ), Rgb(1, 0.6f, 0.3f), 0.9f, 3200));
     r.lamps.push_back(MakeLamp(Vec3(0, 9000, 0), Rgb(0.75f, 0.8f, 0.9f), 0.25f, 30000));
     r.bake.texel = 140;
     r.bake.base = 0.58f;
@@ -447,7 +455,9 @@ Room World4() {
     }
     // Frame that holds the hall screen.
     m.Use(Mat("screen mount", "steel_dark.jpg"));
-    m.Box(Vec3(-3300, 3300, 7600), Vec3(3300, 6900, 7800), 2000);
+    m.Box(Vec3(-kScreenHalfW - 150, kScreenY0 - 150, 7580), Vec3(kScreenHalfW + 150, kScreenY1 + 150, 7800), 2000);
+    m.Box(Vec3(-kScreenHalfW - 150, 0, 7620), Vec3(-kScreenHalfW + 150, kScreenY0 - 150, 7800), 2000);
+    m.Box(Vec3(kScreenHalfW - 150, 0, 7620), Vec3(kScreenHalfW + 150, kScreenY0 - 150, 7800), 2000);
     for (float s : {-1.0f, 1.0f}) m.Box(Vec3(s * 3400 - 120, 0, 7600), Vec3(s * 3400 + 120, 7700, 7850), 2000);
     m.Use(GlowMat("arena lamps", "lamp_white.jpg"));
     for (float tx : {-2000.0f, 2000.0f})
@@ -487,7 +497,7 @@ Room World4() {
 Mesh BuildBrazier() {
     Mesh m;
     for (float s : {-1.0f, 1.0f}) {
-        m.Push(Xform::Translate(Vec3(s * 4200, 0, 9000)));
+        m.Push(Xform::Translate(Vec3(s * kBrazierX, 0, kBrazierZ)));
         m.Use(Mat("brazier iron", "iron.jpg"));
         for (int k = 0; k < 3; ++k) {
             m.Push(Xform::RotateY(k * 2 * kPi / 3) * Xform::Translate(Vec3(0, 0, 260)) * Xform::RotateX(0.18f));
@@ -566,8 +576,9 @@ Mesh BuildHallScreen() {
     Mesh m;
     m.Use(Mat("hall screen", "ekran001.jpg"));
     // Facing -z, on the mount at the far end of the arena.
-    m.Quad(Vx(Vec3(-3000, 3600, 7560), 0, 1), Vx(Vec3(-3000, 6600, 7560), 0, 0), Vx(Vec3(3000, 6600, 7560), 1, 0),
-           Vx(Vec3(3000, 3600, 7560), 1, 1));
+    // Its top stays below the upper edge of the match camera's view at the far wall.
+    m.Quad(Vx(Vec3(-kScreenHalfW, kScreenY0, 7560), 0, 1), Vx(Vec3(-kScreenHalfW, kScreenY1, 7560), 0, 0),
+           Vx(Vec3(kScreenHalfW, kScreenY1, 7560), 1, 0), Vx(Vec3(kScreenHalfW, kScreenY0, 7560), 1, 1));
     return m;
 }
 
