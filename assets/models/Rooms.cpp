@@ -348,15 +348,17 @@ Room World3() {
     m.Box(Vec3(-2800, 5800, Z0 + 10), Vec3(800, 6000, Z0 + 200), 800);
     m.Box(Vec3(-2800, 1600, Z0 + 10), Vec3(-2600, 5800, Z0 + 200), 800);
     m.Box(Vec3(600, 1600, Z0 + 10), Vec3(800, 5800, Z0 + 200), 800);
-    // Two landscapes in gilded frames beside the doorway.
+    // Two landscapes in gilded frames beside the doorway, hung low enough to be seen over the
+    // far end of the table.
     for (float cx : {-4600.0f, 2600.0f}) {
+        const float y0 = 1150, y1 = 2450, hw = 1150;
         m.Use(Mat("paintings", "w3_painting.jpg"));
-        Wall(m, Vec3(cx + 1300, 0, Z1 - 40), Vec3(cx - 1300, 0, Z1 - 40), 2300, 4700, 4000, 0);
+        Wall(m, Vec3(cx + hw, 0, Z1 - 40), Vec3(cx - hw, 0, Z1 - 40), y0, y1, 4000, 0);
         m.Use(Mat("door frame", "gold.jpg"));
-        m.Box(Vec3(cx - 1450, 2150, Z1 - 120), Vec3(cx + 1450, 2300, Z1 - 10), 800);
-        m.Box(Vec3(cx - 1450, 4700, Z1 - 120), Vec3(cx + 1450, 4850, Z1 - 10), 800);
-        m.Box(Vec3(cx - 1450, 2300, Z1 - 120), Vec3(cx - 1300, 4700, Z1 - 10), 800);
-        m.Box(Vec3(cx + 1300, 2300, Z1 - 120), Vec3(cx + 1450, 4700, Z1 - 10), 800);
+        m.Box(Vec3(cx - hw - 150, y0 - 150, Z1 - 120), Vec3(cx + hw + 150, y0, Z1 - 10), 800);
+        m.Box(Vec3(cx - hw - 150, y1, Z1 - 120), Vec3(cx + hw + 150, y1 + 150, Z1 - 10), 800);
+        m.Box(Vec3(cx - hw - 150, y0, Z1 - 120), Vec3(cx - hw, y1, Z1 - 10), 800);
+        m.Box(Vec3(cx + hw, y0, Z1 - 120), Vec3(cx + hw + 150, y1, Z1 - 10), 800);
     }
     m.Use(GlowMat("mirror", "w3_window.jpg"));
     Wall(m, Vec3(-2600, 0, Z0 + 30), Vec3(600, 0, Z0 + 30), 1600, 5800, 4000, 0);
@@ -376,7 +378,8 @@ Room World3() {
             f.Sphere(Vec3(600 * std::cos(a), 6000, 600 * std::sin(a)), 45, 8, 6);
         }
         f.Pop();
-        r.lamps.push_back(MakeLamp(Vec3(cx, 5900, cz), Rgb(1, 0.88f, 0.68f), 0.95f, 5200));
+        // Below the chandelier's body, which would otherwise shadow its own light.
+        r.lamps.push_back(MakeLamp(Vec3(cx, 5250, cz), Rgb(1, 0.88f, 0.68f), 0.95f, 5200));
     }
     // Sofas along the walls.
     for (float zc : {-7000.0f, 5000.0f})
@@ -459,6 +462,21 @@ Room World4() {
     m.Box(Vec3(-kScreenHalfW - 150, 0, 7620), Vec3(-kScreenHalfW + 150, kScreenY0 - 150, 7800), 2000);
     m.Box(Vec3(kScreenHalfW - 150, 0, 7620), Vec3(kScreenHalfW + 150, kScreenY0 - 150, 7800), 2000);
     for (float s : {-1.0f, 1.0f}) m.Box(Vec3(s * 3400 - 120, 0, 7600), Vec3(s * 3400 + 120, 7700, 7850), 2000);
+    // Loading bays in the near end wall, behind the tables: steel roller shutters in hazard
+    // frames, with a lamp beside each.
+    for (float x : {-2000.0f, 2000.0f}) {
+        m.Use(Mat("shutters", "steel.jpg"));
+        m.Box(Vec3(x - 1500, 0, -Z), Vec3(x + 1500, 2900, -Z + 60), 1200, false, false);
+        m.Use(Mat("shutter slats", "steel_dark.jpg"));
+        for (int k = 1; k <= 9; ++k) m.Box(Vec3(x - 1500, k * 290.0f - 25, -Z + 60), Vec3(x + 1500, k * 290.0f, -Z + 80), 3000, false, false);
+        m.Use(Mat("hazard stripes", "hazard.jpg"));
+        m.Box(Vec3(x - 1680, 0, -Z), Vec3(x - 1500, 3080, -Z + 140), 600, false, false);
+        m.Box(Vec3(x + 1500, 0, -Z), Vec3(x + 1680, 3080, -Z + 140), 600, false, false);
+        m.Box(Vec3(x - 1500, 2900, -Z), Vec3(x + 1500, 3080, -Z + 140), 600, false, false);
+        m.Use(GlowMat("bay lamps", "lamp_white.jpg"));
+        m.Box(Vec3(x + 1800, 1900, -Z), Vec3(x + 2000, 2150, -Z + 90));
+        r.lamps.push_back(MakeLamp(Vec3(x + 1900, 2000, -Z + 400), Rgb(1, 0.8f, 0.5f), 0.4f, 1600));
+    }
     m.Use(GlowMat("arena lamps", "lamp_white.jpg"));
     for (float tx : {-2000.0f, 2000.0f})
         for (float dz : {-1500.0f, 1500.0f}) {
