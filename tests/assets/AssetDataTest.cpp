@@ -2,6 +2,7 @@
 // directory under the path rule and reads back through a reader of its format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -133,6 +134,43 @@ TEST(AssetData, RoomTablesStandWhereThePlacementPutsTheMatchTable) {
                                           std::fabs(v->p[2] - (cz + sz * 1370)) < 0.01f);
                     EXPECT_TRUE(found) << "corner of the table at " << cx << ", " << cz;
                 }
+    }
+}
+
+// The lightmap of every table top lays no lamp veil over it (that would pale its colour) and
+// darkens it only a little: the table is the brightest-lit spot of each hall.
+TEST(AssetData, LightmappedTableTopsKeepTheirColour) {
+    for (int w = 1; w <= 4; ++w) {
+        SCOPED_TRACE(w);
+        ReadModel m;
+        ASSERT_EQ(ParseModelFile(Bytes(GamePath("Data\\Models\\roomsh0" + std::to_string(w) + "2.tbm")), m), "");
+        int first = 0, tops = 0;
+        for (auto& mt : m.materials) {
+            if (mt.name.rfind("table top", 0) == 0) {
+                ASSERT_TRUE(mt.lightmap);
+                ASSERT_GT(mt.lmW, 0);
+                for (int t = 0; t < mt.triangles; t += 2, ++tops) {
+                    // One quad per table: its corners and its middle.
+                    const ReadVertex* v = &m.vertices[size_t(first + 3 * t)];
+                    float lo[2] = {1, 1}, hi[2] = {0, 0};
+                    for (int k = 0; k < 6; ++k)
+                        for (int a = 0; a < 2; ++a) {
+                            lo[a] = std::min(lo[a], v[k].lm[a]);
+                            hi[a] = std::max(hi[a], v[k].lm[a]);
+                        }
+                    for (float fu : {0.0f, 0.5f, 1.0f})
+                        for (float fv : {0.0f, 0.5f, 1.0f}) {
+                            int x = int((lo[0] + (hi[0] - lo[0]) * fu) * mt.lmW);
+                            int y = int((lo[1] + (hi[1] - lo[1]) * fv) * mt.lmH);
+                            uint32_t px = mt.lightmapPixels[size_t(std::min(y, mt.lmH - 1)) * mt.lmW + std::min(x, mt.lmW - 1)];
+                            EXPECT_EQ(px & 0xFFFFFFu, 0u) << "lamp veil on the table at " << fu << ", " << fv;
+                            EXPECT_LE(px >> 24, 64u) << "table darkened at " << fu << ", " << fv;
+                        }
+                }
+            }
+            first += 3 * mt.triangles;
+        }
+        EXPECT_GT(tops, 0);
     }
 }
 

@@ -184,6 +184,73 @@ TEST(Generator, BakedLightShadowsTheFloorUnderATable) {
     }
 }
 
+// Under a strong lamp a surface gets at most its material's veil of lamp colour, and one
+// without a veil is left exactly as the plain model shows it (nothing laid over it).
+TEST(Generator, BakedLampLightIsCappedByTheMaterialsVeil) {
+    Mesh room;
+    MeshMaterial veiled = Mat("veiled", "x.jpg"), bare = Mat("bare", "x.jpg");
+    bare.veil = 0;
+    room.Use(veiled);
+    room.Plane(Vec3(-1000, 0, -1000), Vec3(0, 0, 2000), Vec3(1000, 0, 0), 1, 1, 0, 0);
+    room.Use(bare);
+    room.Plane(Vec3(0, 0, -1000), Vec3(0, 0, 2000), Vec3(1000, 0, 0), 1, 1, 0, 0);
+    Lamp lamp;
+    lamp.pos = Vec3(0, 1500, 0);
+    lamp.intensity = 4;
+    lamp.range = 8000;
+    BakeSettings s;
+    s.texel = 100;
+    s.aoRays = 0;
+    auto maps = BakeLightmaps(room, {&room}, {lamp}, s);
+    ASSERT_EQ(maps.size(), 2u);
+    uint32_t veilMax = 0;
+    for (uint32_t px : maps[0].argb)
+        if (px & 0xFFFFFFu) veilMax = std::max(veilMax, px >> 24);
+    EXPECT_GT(veilMax, 0u);
+    EXPECT_LE(veilMax, uint32_t(veiled.veil * 255 + 1));
+    size_t texels = 0;
+    for (uint32_t px : maps[1].argb) texels += px == 0 ? 1 : 0;
+    EXPECT_EQ(texels, maps[1].argb.size());
+}
+
+// Scenery meant to be seen during play stands inside the view of the settled match camera
+// (eye 1000 above the table and 2870 behind its centre, looking at the centre; 60 by 46
+// degrees), wherever the hall's placement puts the room.
+TEST(Generator, HallScreenAndFiresAreInTheMatchView) {
+    const Vec3 eye(0, 1000, -2870), fwd = Normalize(Vec3(0, 0, 0) - eye);
+    const Vec3 right = Normalize(Cross(Vec3(0, 1, 0), fwd)), up = Cross(fwd, right);
+    auto inView = [&](Vec3 p) {
+        Vec3 d = p - eye;
+        float z = Dot(d, fwd);
+        return z > 0 && std::fabs(Dot(d, right) / z) <= std::tan(1.0471976f / 2) &&
+               std::fabs(Dot(d, up) / z) <= std::tan(0.8028515f / 2);
+    };
+    struct Case { const char* file; const char* material; std::vector<Vec3> roomAt; };
+    const Case cases[] = {
+        // The arena's screen with the room shifted either way across; the courtyard's fires
+        // while the match is played at the table in front of the castle wall.
+        {"ekran001.eff", "hall screen", {Vec3(-2000, -760, 0), Vec3(2000, -760, 0)}},
+        {"fire001.eff", "brazier flames", {Vec3(0, -760, -5000)}},
+    };
+    for (const Case& c : cases)
+        for (Vec3 at : c.roomAt) {
+            SCOPED_TRACE(std::string(c.file) + " at x " + std::to_string(at.x));
+            Mesh m = BuildProp(c.file);
+            size_t seen = 0, all = 0;
+            for (size_t i = 0; i < m.materials.size(); ++i) {
+                if (m.materials[i].name != c.material) continue;
+                for (const Vertex& v : m.tris[i]) {
+                    ++all;
+                    seen += inView(v.p + at) ? 1 : 0;
+                }
+            }
+            ASSERT_GT(all, 0u);
+            // The flames may lick out of the top of the view; the screen is seen whole.
+            if (std::string(c.file) == "ekran001.eff") EXPECT_EQ(seen, all);
+            else EXPECT_GE(seen * 2, all);
+        }
+}
+
 TEST(Generator, SoundsHaveTheirLengthsLoopCleanlyAndDoNotClip) {
     std::string dir = TempDir();
     GenerateSounds(dir);
