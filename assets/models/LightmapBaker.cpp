@@ -175,6 +175,39 @@ uint32_t Encode(float m, Rgb tint, float maxVeil) {
     return (B(a) << 24) | (B(c.r) << 16) | (B(c.g) << 8) | B(c.b);
 }
 
+// A glowing surface mapped once over its texture (a screen, a window, a lamp) gets that texture
+// itself as its lightmap, laid on almost opaque with the same coordinates: it shows its own
+// picture at full brightness whatever light reaches it. False when that does not apply.
+bool GlowFromTexture(const MeshMaterial& mat, std::vector<Vertex>& tv, const BakeSettings& s, LightmapImage& img) {
+    for (const Vertex& v : tv)
+        if (v.u < -0.001f || v.u > 1.001f || v.v < -0.001f || v.v > 1.001f) return false;
+    Image tex(1, 1);
+    if (!s.glowTexture || !s.glowTexture(mat.texture, tex)) return false;
+    // Box-filtered down to at most 256 texels a side (the sizes stay powers of two).
+    int f = 1;
+    while (tex.W() / f > 256 || tex.H() / f > 256) f *= 2;
+    img.width = std::max(1, tex.W() / f);
+    img.height = std::max(1, tex.H() / f);
+    img.argb.assign(size_t(img.width) * img.height, 0);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            float r = 0, g = 0, b = 0;
+            for (int j = 0; j < f; ++j)
+                for (int i = 0; i < f; ++i) {
+                    Rgb c = tex.Get(std::min(tex.W() - 1, x * f + i), std::min(tex.H() - 1, y * f + j));
+                    r += c.r; g += c.g; b += c.b;
+                }
+            float n = 255.0f / (f * f);
+            img.argb[size_t(y) * img.width + x] = 0xD8000000u | (uint32_t(r * n + 0.5f) << 16) |
+                                                  (uint32_t(g * n + 0.5f) << 8) | uint32_t(b * n + 0.5f);
+        }
+    for (Vertex& v : tv) {
+        v.lu = v.u;
+        v.lv = v.v;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<LightmapImage> BakeLightmaps(Mesh& target, const std::vector<const Mesh*>& occluders,
@@ -205,6 +238,7 @@ std::vector<LightmapImage> BakeLightmaps(Mesh& target, const std::vector<const M
         const MeshMaterial& mat = target.materials[mi];
         if (tv.empty() || !mat.lightmapped) continue;
         LightmapImage& img = out[mi];
+        if (mat.emissive && GlowFromTexture(mat, tv, s, img)) continue;
         if (mat.emissive) {
             // Glowing surfaces: a small uniform map that lifts them to near full brightness.
             img.width = img.height = 2;

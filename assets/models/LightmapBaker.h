@@ -7,6 +7,8 @@
 // a small alpha where the lamps add light. Untouched surfaces therefore look like the plain
 // model, and shadows and light pools come on top.
 #pragma once
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "assets/models/Mesh.h"
@@ -27,6 +29,8 @@ struct BakeSettings {
     float aoStrength = 0.55f;
     float base = 0.62f;      // brightness of a lit-only-by-the-match-light surface
     int aoRays = 16;
+    // Draws a material's texture (by file name) for the glowing surfaces; false when unknown.
+    std::function<bool(const std::string&, Image&)> glowTexture;
 };
 
 // Fills the lightmap coordinates of every vertex of target and returns one lightmap per

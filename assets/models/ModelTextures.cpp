@@ -598,6 +598,15 @@ std::vector<std::string> ModelTextureNames() {
     return r;
 }
 
+bool MakeModelTexture(const std::string& name, Image& out) {
+    for (auto& t : All())
+        if (t.name == name) {
+            out = t.make();
+            return true;
+        }
+    return false;
+}
+
 void GenerateModelTextures(const std::string& root) {
     auto all = All();
     std::atomic<size_t> next{0};

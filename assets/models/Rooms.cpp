@@ -10,6 +10,7 @@
 #include "assets/models/GameModels.h"
 #include "assets/models/LightmapBaker.h"
 #include "assets/models/ModelFile.h"
+#include "assets/models/ModelTextures.h"
 
 namespace {
 
@@ -134,12 +135,23 @@ Room World1() {
             Vec3 a(x, 0, zc - 1200 * s), b(x, 0, zc + 1200 * s);
             Wall(m, a, b, 4200, 6200, 3000, 0);
         }
+    // Club banners along both end walls, low enough to be seen over the far end of the table,
+    // and a score display in the middle of each end wall.
     m.Use(Mat("banners", "w1_banner.jpg"));
     for (float s : {-1.0f, 1.0f})
         for (int k = -2; k <= 2; ++k) {
+            if (k == 0) continue;
             float x = k * 2600.0f, z = s * (Z - 15);
-            Wall(m, Vec3(x + s * 600, 0, z), Vec3(x - s * 600, 0, z), 3000, 5400, 3000, 0);
+            Wall(m, Vec3(x + s * 600, 0, z), Vec3(x - s * 600, 0, z), 1500, 3900, 3000, 0);
         }
+    for (float s : {-1.0f, 1.0f}) {
+        float z = s * (Z - 60);
+        m.Use(Mat("display frame", "edge_black.jpg"));
+        m.Box(Vec3(-1150, 1250, s > 0 ? z - 10 : Z * -1), Vec3(1150, 2450, s > 0 ? Z : z + 10), 0, false, false);
+        m.Use(GlowMat("score display", "ekran001.jpg"));
+        float zf = s > 0 ? z - 12 : z + 12;
+        Wall(m, Vec3(s * 1050, 0, zf), Vec3(-s * 1050, 0, zf), 1330, 2370, 3000, 0);
+    }
     m.Use(Mat("roof beams", "steel_dark.jpg"));
     for (int k = -2; k <= 2; ++k) m.Box(Vec3(-X, H - 500, k * 4000.0f - 150), Vec3(X, H, k * 4000.0f + 150), 2000);
     m.Use(GlowMat("hall lamps", "lamp_white.jpg"));
@@ -607,6 +619,7 @@ void WriteWorldRooms(const std::string& root, int w) {
     WriteEffFile(base + n1 + ".eff", n1, r.part1);
     WriteEffFile(base + n2 + ".eff", n2, r.part2);
     std::vector<const Mesh*> occ = {&r.part1, &r.part2};
+    r.bake.glowTexture = MakeModelTexture;
     auto lm1 = BakeLightmaps(r.part1, occ, r.lamps, r.bake);
     auto lm2 = BakeLightmaps(r.part2, occ, r.lamps, r.bake);
     const std::string s1 = "roomsh0" + std::to_string(w) + "1", s2 = "roomsh0" + std::to_string(w) + "2";

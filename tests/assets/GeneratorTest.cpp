@@ -213,6 +213,36 @@ TEST(Generator, BakedLampLightIsCappedByTheMaterialsVeil) {
     EXPECT_EQ(texels, maps[1].argb.size());
 }
 
+// A glowing screen mapped once over its texture carries that picture as its lightmap (so it
+// shows at full brightness); a glow tiled over several repeats keeps the uniform lift.
+TEST(Generator, GlowingScreenShowsItsOwnPictureInTheLightmap) {
+    Mesh room;
+    room.Use(GlowMat("screen", "pic.jpg"));
+    room.Plane(Vec3(0, 0, 0), Vec3(1000, 0, 0), Vec3(0, 1000, 0), 1, 1, 0, 0);
+    room.Use(GlowMat("tiled", "pic.jpg"));
+    room.Plane(Vec3(0, 0, 100), Vec3(1000, 0, 0), Vec3(0, 1000, 0), 1, 1, 300, 300);
+    BakeSettings s;
+    s.glowTexture = [](const std::string& name, Image& out) {
+        if (name != "pic.jpg") return false;
+        out = Image(4, 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x) out.Set(x, y, Rgb(x / 3.0f, y, 0.5f));
+        return true;
+    };
+    auto maps = BakeLightmaps(room, {&room}, {}, s);
+    ASSERT_EQ(maps.size(), 2u);
+    ASSERT_EQ(maps[0].width, 4);
+    ASSERT_EQ(maps[0].height, 2);
+    EXPECT_EQ(maps[0].argb[0], 0xD8000080u);
+    EXPECT_EQ(maps[0].argb[7], 0xD8FFFF80u);
+    for (const Vertex& v : room.tris[0]) {
+        EXPECT_EQ(v.lu, v.u);
+        EXPECT_EQ(v.lv, v.v);
+    }
+    EXPECT_EQ(maps[1].width, 2);
+    for (uint32_t px : maps[1].argb) EXPECT_EQ(px, maps[1].argb[0]);
+}
+
 // Scenery meant to be seen during play stands inside the view of the settled match camera
 // (eye 1000 above the table and 2870 behind its centre, looking at the centre; 60 by 46
 // degrees), wherever the hall's placement puts the room.
