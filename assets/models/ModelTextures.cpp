@@ -78,6 +78,28 @@ Image Bricks(int size, int rows, int cols, Rgb a, Rgb b, Rgb mortar, int seed) {
     });
 }
 
+// Dressed stone blocks in courses: two or three blocks a course, each course shifted by its
+// own amount, blocks lit along their top edges and shaded along their feet.
+Image Ashlar(int size, int rows, Rgb a, Rgb b, Rgb mortar, int seed) {
+    return Paint(size, size, [&](float u, float v, float&) {
+        float fy = v * rows;
+        int iy = int(fy);
+        float ly = fy - iy;
+        int cols = Hash01(iy, 3, seed) > 0.5f ? 3 : 2;
+        float fx = u * cols + Hash01(iy, 1, seed);
+        int ix = int(std::floor(fx));
+        float lx = fx - ix;
+        float tone = Hash01(ix % cols, iy, seed);
+        float n = Fbm(u, v, 16, 4, seed + 1);
+        Rgb c = Scale(Mix(a, b, tone), 0.8f + 0.35f * n);
+        float px = float(size) / rows;
+        float top = ly * px, foot = (1 - ly) * px, side = std::min(lx, 1 - lx) * size / cols;
+        c = Scale(c, 1 + 0.2f * (1 - Smooth(0, 5, top)) - 0.3f * (1 - Smooth(0, 6, foot)) - 0.15f * (1 - Smooth(0, 4, side)));
+        float w = 1.4f + 1.4f * Fbm(u, v, 32, 2, seed + 2);
+        return Mix(Scale(mortar, 0.9f + 0.2f * n), c, Smooth(w * 0.6f, w, std::min(std::min(top, foot), side)));
+    });
+}
+
 Image Planks(int w, int h, int count, Rgb light, Rgb dark, int seed) {
     return Paint(w, h, [&](float u, float v, float&) {
         float fx = u * count;
@@ -278,7 +300,7 @@ std::vector<Tex> All() {
     J("w2_stone.jpg", [] { return Bricks(256, 6, 3, Hex(0x9A948A), Hex(0x7C766D), Hex(0x4C4842), 202); });
     J("w2_castle.jpg", [] {
         // Rough ashlar darkened by the rain: streaks run down from the courses.
-        Image img = Bricks(256, 5, 3, Hex(0x5C5750), Hex(0x2C2A27), Hex(0x141312), 203);
+        Image img = Ashlar(256, 5, Hex(0x6A655D), Hex(0x2C2A27), Hex(0x121110), 203);
         for (int y = 0; y < img.H(); ++y)
             for (int x = 0; x < img.W(); ++x) {
                 float u = (x + 0.5f) / img.W(), v = (y + 0.5f) / img.H();
@@ -289,7 +311,16 @@ std::vector<Tex> All() {
             }
         return img;
     });
-    J("w2_rock.jpg", [] { return Noisy(256, Hex(0x4F4A44), Hex(0x8A8278), 6, 6, 204, 1.4f); });
+    J("w2_rock.jpg", [] {
+        // Weathered rock: cracks along the ridges of the noise, darker in the hollows.
+        return Paint(256, 256, [](float u, float v, float&) {
+            float n = Fbm(u, v, 6, 6, 204), r = Fbm(u, v, 10, 4, 219);
+            Rgb c = Mix(Hex(0x3A3632), Hex(0x8A8278), Clamp01(0.5f + (n - 0.5f) * 2.4f));
+            float crack = Smooth(0.035f, 0.0f, std::fabs(r - 0.5f));
+            c = Scale(c, 1 - 0.55f * crack);
+            return Mix(c, Hex(0x3E4A2C), 0.35f * Smooth(0.6f, 0.75f, Fbm(u, v, 5, 3, 220)));
+        });
+    });
     J("w2_moss.jpg", [] { return Noisy(128, Hex(0x3E4A2C), Hex(0x6A7448), 8, 5, 205, 1.2f); });
     J("w2_water.jpg", [] {
         return Paint(256, 256, [](float u, float v, float&) {

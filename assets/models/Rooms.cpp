@@ -233,6 +233,20 @@ Room World2() {
     m.Box(Vec3(-X - 680, 1100, Z - 80), Vec3(X + 680, 1220, Z + 680), 2000);
     m.Box(Vec3(-X - 680, 1100, -Z + 80), Vec3(-X + 80, 1220, Z - 80), 2000);
     m.Box(Vec3(X - 80, 1100, -Z + 80), Vec3(X + 680, 1220, Z - 80), 2000);
+    // Beyond the near parapet the castle goes on: a lower curtain wall with merlons between two
+    // round towers, seen through the rain from the far table.
+    m.Use(Mat("outer wall", "w2_castle.jpg"));
+    m.Box(Vec3(-4000, 0, -Z - 2600), Vec3(4000, 2400, -Z - 1800), 2500, false, false);
+    for (int k = -6; k <= 6; ++k)
+        m.Box(Vec3(k * 600.0f - 180, 2400, -Z - 1800 - 300), Vec3(k * 600.0f + 180, 2800, -Z - 1800), 2500, false, false);
+    for (float sx : {-1.0f, 1.0f}) {
+        m.Push(Xform::Translate(Vec3(sx * 4600, 0, -Z - 2200)));
+        m.Use(Mat("outer towers", "w2_castle.jpg"));
+        m.Lathe({{1300, 0}, {1200, 7800}, {1400, 8000}, {1400, 8600}}, 24, false, 3, false, 2500);
+        m.Use(Mat("outer tower roofs", "wood_dark.jpg"));
+        m.Lathe({{1500, 8600}, {0, 11800}}, 24, false, 5, false, 1500);
+        m.Pop();
+    }
     // Colonnades along both sides.
     for (float s : {-1.0f, 1.0f})
         for (int k = -3; k <= 3; ++k) {
