@@ -149,7 +149,7 @@ Room World1() {
         m.Use(Mat("display frame", "edge_black.jpg"));
         m.Box(Vec3(-1150, 1250, s > 0 ? z - 10 : Z * -1), Vec3(1150, 2450, s > 0 ? Z : z + 10), 0, false, false);
         m.Use(GlowMat("score display", "ekran001.jpg"));
-        float zf = s > 0 ? z - 12 : z + 12;
+        float zf = s > 0 ? z - 40 : z + 40;  // well clear of the frame for the depth buffer
         Wall(m, Vec3(s * 1050, 0, zf), Vec3(-s * 1050, 0, zf), 1330, 2370, 3000, 0);
     }
     m.Use(Mat("roof beams", "steel_dark.jpg"));
