@@ -388,6 +388,20 @@ Room World3() {
     }
     m.Use(GlowMat("mirror", "w3_window.jpg"));
     Wall(m, Vec3(-2600, 0, Z0 + 30), Vec3(600, 0, Z0 + 30), 1600, 5800, 4000, 0);
+    // Gilded wall sconces on both end walls, beside the paintings and the mirror: warm pools of
+    // light on the walls the players look at.
+    const float sconceX[2][4] = {{-6100, -3100, 1100, 4100}, {-5000, -3300, 1300, 3600}};
+    for (int end = 0; end < 2; ++end)
+        for (float x : sconceX[end]) {
+            float zw = end == 0 ? Z1 : Z0, s = end == 0 ? -1.0f : 1.0f;  // s: into the hall
+            m.Use(Mat("sconce", "gold.jpg"));
+            m.Box(Vec3(x - 60, 1750, std::min(zw, zw + s * 40)), Vec3(x + 60, 2000, std::max(zw, zw + s * 40)), 0);
+            m.Box(Vec3(x - 25, 1950, std::min(zw, zw + s * 220)), Vec3(x + 25, 1990, std::max(zw, zw + s * 220)), 0);
+            m.Box(Vec3(x - 70, 1990, zw + s * 220 - 70), Vec3(x + 70, 2020, zw + s * 220 + 70), 0);
+            m.Use(GlowMat("sconce flames", "lamp_white.jpg"));
+            m.Sphere(Vec3(x, 2080, zw + s * 220), 55, 8, 6);
+            r.lamps.push_back(MakeLamp(Vec3(x, 2150, zw + s * 420), Rgb(1, 0.82f, 0.55f), 0.5f, 1500));
+        }
 
     Mesh& f = r.part2;
     Table(f, -1000, -1000, "tbl_green.jpg", "wood_dark.jpg", true);
