@@ -19,7 +19,7 @@
 #include "scene/LightSet.h"
 #include "scene/NSLoader.h"
 #include "scene/TextureRef.h"
-#include "scene/tools/HiddenDevice.h"
+#include "scene/tools/ToolStart.h"
 #include "scene/tools/PngWrite.h"
 
 namespace {
@@ -195,32 +195,17 @@ bool RenderWorld(IDirect3DDevice8* dev, NSLoader::Loader* loader, int w, bool lm
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string gameDir = argc > 1 ? argv[1] : (getenv("GAME_DIR") ? getenv("GAME_DIR") : ".");
-  std::string outDir = argc > 2 ? argv[2] : "arena_shots";
   std::string prefix = argc > 3 ? argv[3] : "arena";
-  if (::chdir(gameDir.c_str()) != 0) {
-    std::fprintf(stderr, "arena_view: no game directory %s\n", gameDir.c_str());
-    return 1;
-  }
-  if (outDir[0] != '/') {
-    char cwd[1024];
-    if (::getcwd(cwd, sizeof cwd)) outDir = std::string(cwd) + "/" + outDir;
-  }
-  ::mkdir(outDir.c_str(), 0755);
-  CreateUtility(IID_IPellam, (void**)&Utility);
-  SDL_Window* window = nullptr;
-  IDirect3DDevice8* dev = CreateHiddenDevice(kW, kH, &window);
-  if (!dev) {
-    std::fprintf(stderr, "arena_view: no display or device (%s)\n", SDL_GetError());
-    return 1;
-  }
+  RenderTool tool;
+  if (!StartRenderTool("arena_view", argc, argv, "arena_shots", kW, kH, tool)) return 1;
+  const std::string& outDir = tool.outDir;
+  IDirect3DDevice8* dev = tool.device;
+  SDL_Window* window = tool.window;
   int failed = 0;
   {
     NSLoader::Loader loader;
     loader.Init(dev);
-    for (const char* p : {"Data\\Models", "Data\\Textures\\game", "Data\\Textures\\Interface",
-                          "Data\\Textures\\game\\Pictures"})
-      loader.AddPath(p);
+    AddGameSearchPaths(loader);
     std::vector<uint32_t> px;
     for (int w = 1; w <= 4; ++w)
       for (int variant = 0; variant < 3; ++variant) {

@@ -21,7 +21,7 @@
 #include "scene/GameModel.h"
 #include "scene/LightSet.h"
 #include "scene/NSLoader.h"
-#include "scene/tools/HiddenDevice.h"
+#include "scene/tools/ToolStart.h"
 #include "scene/tools/PngWrite.h"
 
 namespace {
@@ -75,29 +75,14 @@ void DrawView(IDirect3DDevice8* dev, GameModel& m, const D3DXVECTOR3& centre, fl
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string gameDir = argc > 1 ? argv[1] : (getenv("GAME_DIR") ? getenv("GAME_DIR") : ".");
-  std::string outDir = argc > 2 ? argv[2] : "model_shots";
-  if (::chdir(gameDir.c_str()) != 0) {
-    std::fprintf(stderr, "render_models: no game directory %s\n", gameDir.c_str());
-    return 1;
-  }
-  if (outDir[0] != '/') {
-    char cwd[1024];
-    if (::getcwd(cwd, sizeof cwd)) outDir = std::string(cwd) + "/" + outDir;
-  }
-  ::mkdir(outDir.c_str(), 0755);
-  CreateUtility(IID_IPellam, (void**)&Utility);
-  SDL_Window* window = nullptr;
-  IDirect3DDevice8* dev = CreateHiddenDevice(kView, kViewH, &window);
-  if (!dev) {
-    std::fprintf(stderr, "render_models: no display or device (%s)\n", SDL_GetError());
-    return 1;
-  }
+  RenderTool tool;
+  if (!StartRenderTool("render_models", argc, argv, "model_shots", kView, kViewH, tool)) return 1;
+  const std::string& outDir = tool.outDir;
+  IDirect3DDevice8* dev = tool.device;
+  SDL_Window* window = tool.window;
   NSLoader::Loader loader;
   loader.Init(dev);
-  for (const char* p : {"Data\\Models", "Data\\Textures\\game", "Data\\Textures\\Interface",
-                        "Data\\Textures\\game\\Pictures"})
-    loader.AddPath(p);
+  AddGameSearchPaths(loader);
 
   std::vector<std::string> files;
   std::string modelDir = ResolvePath("Data\\Models");
