@@ -110,8 +110,9 @@ TEST(FrameLoop, StartUpMenusDeviceRecoveryAndQuit) {
   SDL_Delay(50);
   EXPECT_NE(ScreenPixel(w / 2, h / 2), 0u);
   EXPECT_EQ(ScreenPixel(5, 5), 0u);
-  if (PathExists(dir.File("data/textures/interface/panel001.jpg")))
+  if (PathExists(dir.File("data/textures/interface/panel001.jpg"))) {
     EXPECT_EQ(ReadLog().find("splash picture"), std::string::npos) << "the splash was drawn without its picture";
+  }
 
   // A device lost while a start-up picture is shown: the logo goes with the old device, the
   // splash is made again on the new one.

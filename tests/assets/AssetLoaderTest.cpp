@@ -61,7 +61,7 @@ TEST(AssetLoader, EveryNamedModelLoadsWithItsTexturesAndLightmaps) {
             for (int i = 0; i < m.MaterialCount; ++i) {
                 const Material& mt = m.Materials[i];
                 EXPECT_NE(mt.Texture.Get(), nullptr) << "material " << mt.MaterialName << " texture " << mt.TextureName;
-                if (tbm && !mt.Overlay) EXPECT_NE(mt.Lightmap, nullptr) << "material " << mt.MaterialName;
+                if (tbm && !mt.Overlay) { EXPECT_NE(mt.Lightmap, nullptr) << "material " << mt.MaterialName; }
             }
         }
     }

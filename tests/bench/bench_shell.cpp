@@ -21,6 +21,8 @@
 static std::atomic<long> g_allocations{0};
 static std::atomic<long> g_opens{0};
 
+// The counting operators below pair malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(size_t n) {
   ++g_allocations;
   if (void* p = std::malloc(n ? n : 1)) return p;

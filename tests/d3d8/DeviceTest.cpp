@@ -90,7 +90,7 @@ TEST_F(GLTest, LockedTexelsReachTheScreen) {
       EXPECT_COLOR_NEAR(Pixel(UINT(i % 2), UINT(i / 2)), texels[i] & 0xFFFFFF, c.tolerance) << " format " << c.format;
     // The texels read back through a second lock are the ones written.
     ASSERT_EQ(tex->LockRect(0, &lr, nullptr, D3DLOCK_READONLY), D3D_OK);
-    if (c.format == D3DFMT_A8R8G8B8) EXPECT_EQ(*static_cast<DWORD*>(lr.pBits), texels[0]);
+    if (c.format == D3DFMT_A8R8G8B8) { EXPECT_EQ(*static_cast<DWORD*>(lr.pBits), texels[0]); }
     tex->UnlockRect(0);
     dev_->SetTexture(0, nullptr);
     EXPECT_EQ(tex->Release(), 0u);

@@ -24,8 +24,8 @@ class GLTest : public ::testing::Test {
 
   void TearDown() override {
     // Nothing the device did may have been refused by GL.
-    if (dev_) EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    if (dev_) EXPECT_EQ(dev_->Release(), 0u);
+    if (dev_) { EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)); }
+    if (dev_) { EXPECT_EQ(dev_->Release(), 0u); }
     dev_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;

@@ -183,7 +183,7 @@ TEST(ImageDecode, TruncatedFilesAreRejected) {
       cut.shrink_to_fit();
       D3DXDecodedImage img;
       bool ok = D3DX_DecodeImage(cut.data(), cut.size(), &img);
-      if (c.mustFail && n < c.file.size() - c.trailer) EXPECT_FALSE(ok) << c.name << " cut to " << n << " bytes";
+      if (c.mustFail && n < c.file.size() - c.trailer) { EXPECT_FALSE(ok) << c.name << " cut to " << n << " bytes"; }
     }
   }
 }

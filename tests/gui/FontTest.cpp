@@ -171,7 +171,7 @@ TEST(Font, SizesArePointsAt96DpiAndEachGlyphAddsOnePixel) {
     SIZE ext{};
     GetTextExtentPoint32A(dc, &c, 1, &ext);
     EXPECT_FLOAT_EQ(f.Advance(static_cast<unsigned char>(c)), ext.cx + 1.0f) << c;
-    if (c == ' ') EXPECT_FLOAT_EQ(f.LineHeight(), static_cast<float>(ext.cy));
+    if (c == ' ') { EXPECT_FLOAT_EQ(f.LineHeight(), static_cast<float>(ext.cy)); }
   }
   DeleteObject(gdi);
   DeleteDC(dc);

@@ -134,7 +134,7 @@ TEST(Kernel, ThreadsAndCriticalSections) {
   EXPECT_LE(t.wMonth, 12);
   char user[64];
   DWORD size = sizeof user;
-  if (GetUserName(user, &size)) EXPECT_EQ(std::strlen(user) + 1, size);
+  if (GetUserName(user, &size)) { EXPECT_EQ(std::strlen(user) + 1, size); }
 }
 
 TEST(Kernel, QuitMessageComesAfterThePostedOnesWithItsCode) {
