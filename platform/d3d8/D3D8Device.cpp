@@ -1564,6 +1564,7 @@ bool D3D8Device::PrepareDraw(DWORD fvf) {
       st.alphaArg2 = uint8_t(t[D3DTSS_ALPHAARG2]);
       st.alphaArg0 = uint8_t(t[D3DTSS_ALPHAARG0]);
       st.textured = textures_[s] != nullptr;
+      st.resultTemp = (t[D3DTSS_RESULTARG] & D3DTA_SELECTMASK) == D3DTA_TEMP;
       DWORD set = t[D3DTSS_TEXCOORDINDEX] & 0xFFFF;
       st.coordSet = set < layout.texCount ? uint8_t(set) : 0xFF;
     }

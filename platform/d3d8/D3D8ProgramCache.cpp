@@ -235,9 +235,9 @@ std::string D3D8ProgramCache::FragmentSource(const D3D8ProgramKey& k) {
     if (st.alphaOp != D3DTOP_DISABLE && st.alphaOp != 0) {
       std::string a = Op(st.alphaOp, Arg(st.alphaArg1, i), Arg(st.alphaArg2, i), Arg(st.alphaArg0, i), i);
       s += "  float a" + n + " = clamp((" + a + ").a, 0.0, 1.0);\n";
-      s += "  current = vec4(c" + n + ", a" + n + ");\n";
+      s += std::string(st.resultTemp ? "  temp" : "  current") + " = vec4(c" + n + ", a" + n + ");\n";
     } else {
-      s += "  current = vec4(c" + n + ", current.a);\n";
+      s += st.resultTemp ? "  temp = vec4(c" + n + ", temp.a);\n" : "  current = vec4(c" + n + ", current.a);\n";
     }
   }
   if (k.specularEnable) s += "  current.rgb = clamp(current.rgb + specular.rgb, 0.0, 1.0);\n";

@@ -20,7 +20,8 @@ struct D3D8ProgramKey {
     uint8_t alphaOp, alphaArg1, alphaArg2, alphaArg0;
     uint8_t textured;   // a texture is bound to the stage
     uint8_t coordSet;   // texture coordinate set, 0xFF when the vertices have none
-    uint8_t pad[2];
+    uint8_t resultTemp; // the stage writes its result to the temporary register, not current
+    uint8_t pad;
   };
   uint8_t rhw, hasNormal, hasDiffuse, hasSpecular;
   uint8_t lighting, normalize, specularEnable, localViewer;

@@ -598,6 +598,33 @@ TEST_F(GLTest, TextureStageOperations) {
   tex->Release();
 }
 
+// A stage whose result goes to the temporary register leaves current alone; a later stage
+// reads the register back through D3DTA_TEMP (zero until a stage writes it).
+TEST_F(GLTest, ResultArgTempFeedsALaterStage) {
+  dev_->SetRenderState(D3DRS_ZENABLE, FALSE);
+  dev_->SetRenderState(D3DRS_LIGHTING, FALSE);
+  dev_->SetRenderState(D3DRS_TEXTUREFACTOR, 0xFF400000);
+  dev_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  dev_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TFACTOR);
+  dev_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+  dev_->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TFACTOR);
+  dev_->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_ADD);
+  dev_->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_CURRENT);
+  dev_->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_TEMP);
+  dev_->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+  dev_->SetTextureStageState(1, D3DTSS_ALPHAARG1, D3DTA_CURRENT);
+  struct Case {
+    DWORD result0;
+    DWORD expected;
+  } cases[] = {{D3DTA_CURRENT, 0x400000}, {D3DTA_TEMP, 0x400040}};
+  for (const Case& c : cases) {
+    dev_->SetTextureStageState(0, D3DTSS_RESULTARG, c.result0);
+    Clear(0);
+    DrawRect(0, 0, 64, 64, 0xFF000040);
+    EXPECT_COLOR_NEAR(Pixel(32, 32), c.expected, 2) << "result argument " << c.result0;
+  }
+}
+
 // A texture changed while it stays bound shows the new texels at the next draw; textures and
 // buffers made, filled and released on another thread (as a network thread may when it
 // changes an interface text) work, and the GL context stays with the drawing thread.
