@@ -1613,19 +1613,23 @@ void D3D8Device::ApplyUniforms(const D3D8Program& p, bool all) {
   if ((d & kDirtyViewport) && p.screen >= 0)
     glUniform4f(p.screen, 2.0f / float(viewport_.Width), -2.0f / float(viewport_.Height), float(viewport_.X) - 0.5f,
                 float(viewport_.Y) - 0.5f);
-  if ((d & kDirtyMaterial) && p.matDiffuse >= 0) {
-    glUniform4fv(p.matDiffuse, 1, &material_.Diffuse.r);
-    glUniform4fv(p.matAmbient, 1, &material_.Ambient.r);
-    glUniform4fv(p.matSpecular, 1, &material_.Specular.r);
-    glUniform4fv(p.matEmissive, 1, &material_.Emissive.r);
-    glUniform1f(p.matPower, material_.Power);
+  // Each material colour is checked on its own: GL drops the ones a program does not need
+  // (the diffuse colour when neither the light nor the alpha uses it), not the others.
+  if ((d & kDirtyMaterial) &&
+      (p.matDiffuse >= 0 || p.matAmbient >= 0 || p.matSpecular >= 0 || p.matEmissive >= 0 || p.matPower >= 0)) {
+    if (p.matDiffuse >= 0) glUniform4fv(p.matDiffuse, 1, &material_.Diffuse.r);
+    if (p.matAmbient >= 0) glUniform4fv(p.matAmbient, 1, &material_.Ambient.r);
+    if (p.matSpecular >= 0) glUniform4fv(p.matSpecular, 1, &material_.Specular.r);
+    if (p.matEmissive >= 0) glUniform4fv(p.matEmissive, 1, &material_.Emissive.r);
+    if (p.matPower >= 0) glUniform1f(p.matPower, material_.Power);
   }
   if ((d & kDirtyAmbient) && p.globalAmbient >= 0) {
     float c[4];
     ColorToVec(rs_[D3DRS_AMBIENT], c);
     glUniform4fv(p.globalAmbient, 1, c);
   }
-  if ((d & kDirtyLights) && p.lightDiffuse >= 0 && key_.lightCount) {
+  if ((d & kDirtyLights) && key_.lightCount &&
+      (p.lightDiffuse >= 0 || p.lightAmbient >= 0 || p.lightSpecular >= 0 || p.lightPos >= 0 || p.lightDir >= 0)) {
     float pos[D3D8_MAX_ACTIVE_LIGHTS][3], dir[D3D8_MAX_ACTIVE_LIGHTS][3];
     float dif[D3D8_MAX_ACTIVE_LIGHTS][4], spec[D3D8_MAX_ACTIVE_LIGHTS][4], amb[D3D8_MAX_ACTIVE_LIGHTS][4];
     float att[D3D8_MAX_ACTIVE_LIGHTS][4], spot[D3D8_MAX_ACTIVE_LIGHTS][4];
@@ -1653,7 +1657,7 @@ void D3D8Device::ApplyUniforms(const D3D8Program& p, bool all) {
     GLsizei n = key_.lightCount;
     if (p.lightPos >= 0) glUniform3fv(p.lightPos, n, &pos[0][0]);
     if (p.lightDir >= 0) glUniform3fv(p.lightDir, n, &dir[0][0]);
-    glUniform4fv(p.lightDiffuse, n, &dif[0][0]);
+    if (p.lightDiffuse >= 0) glUniform4fv(p.lightDiffuse, n, &dif[0][0]);
     if (p.lightSpecular >= 0) glUniform4fv(p.lightSpecular, n, &spec[0][0]);
     if (p.lightAmbient >= 0) glUniform4fv(p.lightAmbient, n, &amb[0][0]);
     if (p.lightAtten >= 0) glUniform4fv(p.lightAtten, n, &att[0][0]);

@@ -679,3 +679,39 @@ TEST_F(GLTest, TextureUpdatesAndResourcesFromAnotherThread) {
   dev_->SetTexture(0, nullptr);
   EXPECT_EQ(tex->Release(), 0u);
 }
+// The colour sources of lit vertices: with COLORVERTEX on, a source of COLOR1 takes the
+// vertex colour; with it off, every source is the material. The alpha here comes from the
+// (unbound) texture, so the material's diffuse colour plays no part in the picture: its
+// ambient colour must reach the program all the same.
+TEST_F(GLTest, LitColourSourcesWithAndWithoutVertexColour) {
+  SetIdentityTransforms();
+  dev_->SetRenderState(D3DRS_ZENABLE, FALSE);
+  dev_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  dev_->SetRenderState(D3DRS_LIGHTING, TRUE);
+  dev_->SetRenderState(D3DRS_AMBIENT, 0xFF404040);
+  dev_->SetRenderState(D3DRS_AMBIENTMATERIALSOURCE, D3DMCS_COLOR1);
+  dev_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  dev_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+  D3DMATERIAL8 mat{};
+  mat.Ambient = {1, 0, 0, 1};
+  mat.Diffuse = {1, 1, 1, 1};
+  dev_->SetMaterial(&mat);
+  struct V {
+    float x, y, z, nx, ny, nz;
+    DWORD c;
+  } q[4] = {{-1, -1, 0.5f, 0, 0, -1, 0xFF0000FF},
+            {1, -1, 0.5f, 0, 0, -1, 0xFF0000FF},
+            {-1, 1, 0.5f, 0, 0, -1, 0xFF0000FF},
+            {1, 1, 0.5f, 0, 0, -1, 0xFF0000FF}};
+  dev_->SetVertexShader(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE);
+  struct Case {
+    BOOL colorVertex;
+    DWORD expected;
+  } cases[] = {{TRUE, 0x000040}, {FALSE, 0x400000}, {TRUE, 0x000040}};
+  for (const Case& c : cases) {
+    dev_->SetRenderState(D3DRS_COLORVERTEX, c.colorVertex);
+    Clear(0);
+    ASSERT_EQ(dev_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q, sizeof(V)), D3D_OK);
+    EXPECT_COLOR_NEAR(Pixel(32, 32), c.expected, 1) << "COLORVERTEX " << c.colorVertex;
+  }
+}
