@@ -15,6 +15,12 @@ struct SDL_Window;
 HRESULT D3D8_CreateDeviceForWindow(SDL_Window* window, D3DPRESENT_PARAMETERS* params,
                                    IDirect3DDevice8** device);
 
+// A windowed device on a new hidden SDL window of the given size (for tools, tests and
+// benchmarks; under Xvfb there is no display to show it anyway): 24-bit depth, 8-bit stencil,
+// no wait for vertical sync. Initialises SDL's video. Null when no window or device could be
+// made; *window (when given) receives the window, which the caller destroys after the device.
+IDirect3DDevice8* D3D8_CreateHiddenDevice(UINT width, UINT height, SDL_Window** window = nullptr);
+
 // Marks the device lost, as minimising its full-screen window would: TestCooperativeLevel then
 // answers D3DERR_DEVICELOST until the window is usable again (immediately, for a forced loss:
 // the next call answers D3DERR_DEVICENOTRESET) and Reset brings it back.

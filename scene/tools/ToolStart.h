@@ -10,7 +10,7 @@
 #include <string>
 #include "app/Globals.h"
 #include "scene/NSLoader.h"
-#include "scene/tools/HiddenDevice.h"
+#include "platform/d3d8/D3D8Linux.h"
 
 struct RenderTool {
   std::string outDir;
@@ -34,7 +34,7 @@ inline bool StartRenderTool(const char* tool, int argc, char** argv, const char*
   }
   ::mkdir(out.outDir.c_str(), 0755);
   CreateUtility(IID_IPellam, (void**)&Utility);
-  out.device = CreateHiddenDevice(width, height, &out.window);
+  out.device = D3D8_CreateHiddenDevice(width, height, &out.window);
   if (!out.device) {
     std::fprintf(stderr, "%s: no display or device (%s)\n", tool, SDL_GetError());
     return false;

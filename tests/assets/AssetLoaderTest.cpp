@@ -31,18 +31,9 @@ std::vector<std::string> Manifest(const std::string& file) {
 TEST(AssetLoader, EveryNamedModelLoadsWithItsTexturesAndLightmaps) {
     ASSERT_EQ(::chdir(std::getenv("GAME_DIR")), 0);
     if (!Utility) CreateUtility(IID_IPellam, (void**)&Utility);
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_Window* window = SDL_CreateWindow("assets", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window, nullptr);
-    D3DPRESENT_PARAMETERS pp = {};
-    pp.BackBufferWidth = 64;
-    pp.BackBufferHeight = 64;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.Windowed = TRUE;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-    IDirect3DDevice8* dev = nullptr;
-    ASSERT_TRUE(SUCCEEDED(D3D8_CreateDeviceForWindow(window, &pp, &dev)));
+    SDL_Window* window = nullptr;
+    IDirect3DDevice8* dev = D3D8_CreateHiddenDevice(64, 64, &window);
+    ASSERT_NE(dev, nullptr) << SDL_GetError();
     {
         NSLoader::Loader loader;
         ASSERT_TRUE(loader.Init(dev));

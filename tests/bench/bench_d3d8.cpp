@@ -12,7 +12,7 @@
 
 #include "platform/d3d8/D3D8Linux.h"
 #include "platform/d3dx8/d3dx8.h"
-#include "tests/d3d8/TestDevice.h"
+#include "platform/d3d8/D3D8Linux.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ IDirect3DDevice8* Device() {
     IDirect3DDevice8* d = nullptr;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return d;
     SDL_Window* w = nullptr;
-    d = CreateTestDevice(kW, kH, &w);
+    d = D3D8_CreateHiddenDevice(kW, kH, &w);
     return d;
   }();
   return device;

@@ -17,23 +17,7 @@ namespace {
 const int kW = 1024, kH = 768, kLabels = 200;
 
 IDirect3DDevice8* Device() {
-  static IDirect3DDevice8* device = [] {
-    IDirect3DDevice8* d = nullptr;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return d;
-    SDL_Window* w = SDL_CreateWindow("bench gui", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!w) return d;
-    D3DPRESENT_PARAMETERS pp = {};
-    pp.BackBufferWidth = kW;
-    pp.BackBufferHeight = kH;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.Windowed = TRUE;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-    if (FAILED(D3D8_CreateDeviceForWindow(w, &pp, &d))) d = nullptr;
-    return d;
-  }();
+  static IDirect3DDevice8* device = D3D8_CreateHiddenDevice(kW, kH);
   return device;
 }
 

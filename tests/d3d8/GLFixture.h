@@ -9,7 +9,7 @@
 #include "platform/d3d8/D3D8GL.h"
 #include "platform/d3d8/D3D8Linux.h"
 #include "platform/d3d8/d3d8.h"
-#include "tests/d3d8/TestDevice.h"
+#include "platform/d3d8/D3D8Linux.h"
 
 class GLTest : public ::testing::Test {
  protected:
@@ -18,7 +18,7 @@ class GLTest : public ::testing::Test {
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    dev_ = CreateTestDevice(kW, kH, &window_);
+    dev_ = D3D8_CreateHiddenDevice(kW, kH, &window_);
     ASSERT_NE(dev_, nullptr) << SDL_GetError();
   }
 

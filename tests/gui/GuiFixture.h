@@ -151,22 +151,8 @@ class Env {
     ScreenWidth = kScreenW;
     ScreenHeight = kScreenH;
     ScaleX = ScaleY = 1.0f;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-    window_ = SDL_CreateWindow("gui test", 0, 0, kScreenW, kScreenH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window_) return;
-    D3DPRESENT_PARAMETERS pp = {};
-    pp.BackBufferWidth = kScreenW;
-    pp.BackBufferHeight = kScreenH;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.Windowed = TRUE;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-    if (FAILED(D3D8_CreateDeviceForWindow(window_, &pp, &device))) {
-      device = nullptr;
-      return;
-    }
+    device = D3D8_CreateHiddenDevice(kScreenW, kScreenH, &window_);
+    if (!device) return;
     renderer_.device = device;
     Renderer = &renderer_;
     ModelLoader = new NSLoader::Loader();

@@ -11,7 +11,7 @@
 #include "app/Globals.h"
 #include "platform/d3d8/D3D8Linux.h"
 #include "platform/d3d8/d3d8.h"
-#include "scene/tools/HiddenDevice.h"
+#include "platform/d3d8/D3D8Linux.h"
 
 namespace scenetest {
 
@@ -62,7 +62,7 @@ class Gl {
  private:
   Gl(int width, int height) {
     EnsureUtility();
-    device = CreateHiddenDevice(width, height);
+    device = D3D8_CreateHiddenDevice(width, height);
   }
   IDirect3DDevice8* device = nullptr;
 };

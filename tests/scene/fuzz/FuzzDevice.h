@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <string>
 #include "app/Globals.h"
-#include "scene/tools/HiddenDevice.h"
+#include "platform/d3d8/D3D8Linux.h"
 
 inline IDirect3DDevice8* FuzzDevice() {
   static IDirect3DDevice8* device = [] {
     if (!Utility) CreateUtility(IID_IPellam, (void**)&Utility);
-    return CreateHiddenDevice(64, 64);
+    return D3D8_CreateHiddenDevice(64, 64);
   }();
   return device;
 }
