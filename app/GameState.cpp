@@ -47,11 +47,11 @@ void ThroughSplash(int pending, int caption) {
   SetCaption(caption);
 }
 
-void Update() {
+void Update(const FrameInput& input) {
   switch (GameState) {
     case GAME_STATE_MENU: {
       Checkpoint("CalculateInterface.");
-      int result = CalculateInterface();
+      int result = CalculateInterface(input);
       if (result == 1) ThroughSplash(GAME_STATE_GAME, TrainingFlag ? 5 : 0);
       else if (result == 2) { if (!ChangeGameState(GAME_STATE_EXIT)) throw ""; }
       else if (result == 4) ThroughSplash(GAME_STATE_NET_GAME, 4);
@@ -59,7 +59,7 @@ void Update() {
     }
     case GAME_STATE_GAME:
     case GAME_STATE_NET_GAME: {
-      int result = CalculateGame();
+      int result = CalculateGame(input);
       if (result == 1) ThroughSplash(GAME_STATE_MENU, 3);
       else if (result == 2) { if (!ChangeGameState(GAME_STATE_EXIT)) throw ""; }
       break;
@@ -136,6 +136,8 @@ HRESULT RenderLoop() {
     if (Keyboard) Keyboard->ProcessInput(KeyState, nullptr);
     Checkpoint("Mouse ProcessInput.");
     if (Mouse) Mouse->ProcessInput(MouseState, MouseButtons);
+    static FrameInput input;  // one record a frame, handed down by const reference
+    CaptureFrameInput(input);
 
     Checkpoint("TestCooperativeLevel.");
     HRESULT level = device->TestCooperativeLevel();
@@ -173,7 +175,7 @@ HRESULT RenderLoop() {
       DeviceResetRequest = 0;
     }
 
-    Update();
+    Update(input);
     if (GameState == GAME_STATE_EXIT) return 0;  // the quit action ends the frame undrawn
 
     if (GameState != GAME_STATE_NONE) Draw(device);

@@ -135,3 +135,19 @@ String260 InputState::KeyName(int code) {
     if (h.code == code) return String260(h.name);
   return String260();
 }
+
+void CaptureFrameInput(FrameInput& out) {
+  std::memcpy(out.KeyEvents0, KeyEvents0, sizeof(out.KeyEvents0));
+  std::memcpy(out.KeyEvents1, KeyEvents1, sizeof(out.KeyEvents1));
+  std::memcpy(out.KeyEvents2, KeyEvents2, sizeof(out.KeyEvents2));
+  std::memcpy(out.KeyEvents3, KeyEvents3, sizeof(out.KeyEvents3));
+  std::memcpy(out.MouseEvents0, MouseEvents0, sizeof(out.MouseEvents0));
+  std::memcpy(out.MouseEvents1, MouseEvents1, sizeof(out.MouseEvents1));
+  std::memcpy(out.MouseEvents2, MouseEvents2, sizeof(out.MouseEvents2));
+  std::memcpy(out.MouseEvents3, MouseEvents3, sizeof(out.MouseEvents3));
+  std::memcpy(out.MouseEvents4, MouseEvents4, sizeof(out.MouseEvents4));
+  std::memcpy(out.MouseState, MouseState, sizeof(out.MouseState));
+  out.CursorX = CursorX;
+  out.CursorY = CursorY;
+  out.WheelPos = WheelPos;
+}

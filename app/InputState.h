@@ -4,6 +4,7 @@
 // 255 no key (platform/handrix/Handrix.h names them).
 #pragma once
 #include <cstdint>
+#include "app/FrameInput.h"
 #include "app/String260.h"
 
 // Zero-terminated scan-code lists of this frame, by keyboard event type.
@@ -45,6 +46,9 @@ void MoveCursorByMouse();
 // Registers the callbacks on the devices: keyboard types 0, 2, 3, 1; mouse 0, 2, 1, 3, 4.
 struct HandrixDevice;
 void RegisterInputCallbacks(HandrixDevice* keyboard, HandrixDevice* mouse);
+
+// Copies this frame's lists, movement, pointer and wheel into the record the frame hands down.
+void CaptureFrameInput(FrameInput& out);
 
 // True when code occurs among the first max bytes of list before its first zero byte.
 bool FindKeyCode(int code, const unsigned char* list, int max);

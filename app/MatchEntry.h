@@ -3,10 +3,11 @@
 // (a match cannot start: InitGame fails with a log line).
 #pragma once
 #include "platform/win32/win32.h"
+#include "app/FrameInput.h"
 
 bool InitGame(HWND window, int keepOrder);
 void ReleaseGame();
-int CalculateGame();   // 0 stay, 1 back to the menus, 2 quit
+int CalculateGame(const FrameInput& input);   // 0 stay, 1 back to the menus, 2 quit
 void GameRender();
 void SaveGame();
 bool ContinueGame(HWND window);

@@ -13,7 +13,7 @@ __attribute__((weak)) bool InitGame(HWND, int) {
   return false;
 }
 __attribute__((weak)) void ReleaseGame() {}
-__attribute__((weak)) int CalculateGame() { return 1; }
+__attribute__((weak)) int CalculateGame(const FrameInput&) { return 1; }
 __attribute__((weak)) void GameRender() {}
 __attribute__((weak)) void SaveGame() {}
 __attribute__((weak)) bool ContinueGame(HWND) { return false; }

@@ -60,13 +60,16 @@ bool Button::Create(const ButtonProperty& p) {
   return true;
 }
 
-int Button::ProcessMouse(unsigned char* pressed, unsigned char* held, unsigned char*, unsigned char* click,
-                         unsigned char* doubleClick, int, int* cursorX, int* cursorY, int*, Hint* hint) {
+int Button::ProcessMouse(const FrameInput& input, Hint* hint) {
+  const unsigned char* pressed = input.MouseEvents2;
+  const unsigned char* held = input.MouseEvents3;
+  const unsigned char* click = input.MouseEvents0;
+  const unsigned char* doubleClick = input.MouseEvents4;
   if (!visible) return 0;
   enabled = 0;
   ShowFace(hoverFace, 0);
   ShowFace(pressedFace, 0);
-  float x = static_cast<float>(cursorX ? *cursorX : 0), y = static_cast<float>(cursorY ? *cursorY : 0);
+  float x = static_cast<float>(input.CursorX), y = static_cast<float>(input.CursorY);
   int gave = 0;
   if (Inside(x, y)) {
     ShowFace(hoverFace, 1);
@@ -101,7 +104,9 @@ int Button::ProcessMouse(unsigned char* pressed, unsigned char* held, unsigned c
   return gave;
 }
 
-void Button::ProcessKeys(unsigned char* pressed, unsigned char*, unsigned char*, unsigned char*, int length) {
+void Button::ProcessKeys(const FrameInput& input) {
+  const unsigned char* pressed = input.KeyEvents2;
+  const int length = FrameInput::KeyListLength;
   if (!armed || !selected || !pressed) return;
   for (int i = 0; i < length && pressed[i]; ++i) {
     if (pressed[i] == 28 || pressed[i] == 156) {

@@ -2,6 +2,7 @@
 // colour while the pointer is over it, the pressed face while the left button is down on
 // it, and once a mouse press has armed it, Enter presses it too.
 #pragma once
+#include "app/FrameInput.h"
 #include "gui/ButtonProperty.h"
 #include "gui/Label.h"
 #include "gui/Picture.h"
@@ -14,11 +15,8 @@ class Button : public Label {
   bool Create(const LabelProperty& property) override;
   virtual bool Create(const ButtonProperty& property);
   int Draw(int flag) override;
-  int ProcessMouse(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* click,
-                   unsigned char* doubleClick, int length, int* cursorX, int* cursorY, int* wheel,
-                   Hint* hint) override;
-  void ProcessKeys(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* released,
-                   int length) override;
+  int ProcessMouse(const FrameInput& input, Hint* hint) override;
+  void ProcessKeys(const FrameInput& input) override;
   void Move(float dx, float dy) override;
   void SetPosition(float x, float y) override;
   void SetRect(const FloatRect& rect) override;

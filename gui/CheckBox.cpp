@@ -60,17 +60,18 @@ int CheckBox::Draw(int) {
   return FireDraw();
 }
 
-int CheckBox::ProcessMouse(unsigned char* pressed, unsigned char* held, unsigned char*, unsigned char* click,
-                           unsigned char* doubleClick, int, int* cursorX, int* cursorY, int*, Hint* hint) {
+int CheckBox::ProcessMouse(const FrameInput& input, Hint* hint) {
   if (!visible) return 0;
-  float x = static_cast<float>(cursorX ? *cursorX : 0), y = static_cast<float>(cursorY ? *cursorY : 0);
+  const unsigned char* pressed = input.MouseEvents2;
+  const unsigned char* doubleClick = input.MouseEvents4;
+  float x = static_cast<float>(input.CursorX), y = static_cast<float>(input.CursorY);
   if (!Inside(x, y)) return 0;
   if (checkMark && LeftButton(pressed) && !LeftButton(doubleClick)) {
     FloatRect m;
     checkMark->GetRect(&m);
     if (x >= m.left && x <= m.right && y >= m.top && y <= m.bottom) checked = !checked;
   }
-  return BaseProcessMouse(pressed, held, click, doubleClick, cursorX ? *cursorX : 0, cursorY ? *cursorY : 0, hint);
+  return BaseProcessMouse(input, hint);
 }
 
 void CheckBox::Move(float dx, float dy) {

@@ -1,5 +1,6 @@
 // A box picture, a check-mark picture and a caption; a press on the check mark toggles it.
 #pragma once
+#include "app/FrameInput.h"
 #include "gui/CheckBoxProperty.h"
 #include "gui/Control.h"
 #include "gui/Label.h"
@@ -12,9 +13,7 @@ class CheckBox : public Control {
 
   virtual bool Create(const CheckBoxProperty& property);
   int Draw(int flag) override;
-  int ProcessMouse(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* click,
-                   unsigned char* doubleClick, int length, int* cursorX, int* cursorY, int* wheel,
-                   Hint* hint) override;
+  int ProcessMouse(const FrameInput& input, Hint* hint) override;
   void Move(float dx, float dy) override;
   void SetPosition(float x, float y) override;
   void SetRect(const FloatRect& rect) override;

@@ -2,12 +2,9 @@
 
 #include "gui/Hint.h"
 
-int Control::ProcessMouse(unsigned char* pressed, unsigned char* held, unsigned char*, unsigned char* click,
-                          unsigned char* doubleClick, int, int* cursorX, int* cursorY, int*, Hint* hint) {
-  return BaseProcessMouse(pressed, held, click, doubleClick, cursorX ? *cursorX : 0, cursorY ? *cursorY : 0, hint);
-}
+int Control::ProcessMouse(const FrameInput& input, Hint* hint) { return BaseProcessMouse(input, hint); }
 
-void Control::ProcessKeys(unsigned char*, unsigned char*, unsigned char*, unsigned char*, int) {}
+void Control::ProcessKeys(const FrameInput& input) {}
 
 bool Control::OfferHint(Hint* hint) {
   if (!hint || !hasHint || HintText.Length() == 0) return false;
@@ -15,10 +12,13 @@ bool Control::OfferHint(Hint* hint) {
   return true;
 }
 
-int Control::BaseProcessMouse(unsigned char* pressed, unsigned char* held, unsigned char* click,
-                              unsigned char* doubleClick, int cursorX, int cursorY, Hint* hint) {
+int Control::BaseProcessMouse(const FrameInput& input, Hint* hint) {
   if (!visible) return 0;
-  float x = static_cast<float>(cursorX), y = static_cast<float>(cursorY);
+  const unsigned char* pressed = input.MouseEvents2;
+  const unsigned char* held = input.MouseEvents3;
+  const unsigned char* click = input.MouseEvents0;
+  const unsigned char* doubleClick = input.MouseEvents4;
+  float x = static_cast<float>(input.CursorX), y = static_cast<float>(input.CursorY);
   if (!Inside(x, y)) return 0;
   int gave = OfferHint(hint) ? 1 : 0;
   if (OnMouseOver) OnMouseOver(this, x, y);

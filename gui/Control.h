@@ -1,6 +1,7 @@
 // The base of every control: rectangle, visibility, enabled and selected states, the tooltip
 // text and seven event callbacks, and the operations screens call every frame.
 #pragma once
+#include "app/FrameInput.h"
 #include "app/FloatRect.h"
 #include "app/String260.h"
 #include "gui/ControlCallbacks.h"
@@ -20,14 +21,12 @@ class Control {
 
   // Each control's Create takes its own property class; the base has none.
   virtual int Draw(int flag) = 0;
-  // pressed, held, list 1 (repeat), click, double click; length; cursor and wheel in/out.
+  // The frame's mouse lists (pressed, held, repeat, click, double click), pointer and wheel.
   // Returns 1 when this control gave its hint text to the hint this frame.
-  virtual int ProcessMouse(unsigned char* pressed, unsigned char* held, unsigned char* repeat,
-                           unsigned char* click, unsigned char* doubleClick, int length, int* cursorX,
-                           int* cursorY, int* wheel, Hint* hint);
-  // pressed, held, repeat and released scan-code lists, each read up to length or a zero.
-  virtual void ProcessKeys(unsigned char* pressed, unsigned char* held, unsigned char* repeat,
-                           unsigned char* released, int length);
+  virtual int ProcessMouse(const FrameInput& input, Hint* hint);
+  // The frame's key lists (pressed, held, repeat, released), each read up to
+  // FrameInput::KeyListLength or a zero.
+  virtual void ProcessKeys(const FrameInput& input);
   virtual void SetCallback(CreateCallback callback, int event);
   virtual void SetCallback(DrawCallback callback, int event);
   virtual void SetCallback(MouseCallback callback, int event);
@@ -54,8 +53,7 @@ class Control {
 
  protected:
   // The shared mouse rules of pictures and labels.
-  int BaseProcessMouse(unsigned char* pressed, unsigned char* held, unsigned char* click,
-                       unsigned char* doubleClick, int cursorX, int cursorY, Hint* hint);
+  int BaseProcessMouse(const FrameInput& input, Hint* hint);
   bool Inside(float x, float y) const {
     return x >= rect.left && x <= rect.right && y >= rect.top && y <= rect.bottom;
   }

@@ -162,7 +162,7 @@ bool EditBox::MaskAllows(unsigned char c) const {
   return true;
 }
 
-int EditBox::TranslateKey(unsigned char* pressed, unsigned char* repeat, int length) {
+int EditBox::TranslateKey(const unsigned char* pressed, const unsigned char* repeat, int length) {
   if (CurrentKeyboardLanguage() != layout_) MeasureChars();
   bool shift = false;
   if (repeat)
@@ -204,7 +204,10 @@ void EditBox::Insert(unsigned char c) {
   ++caret_;
 }
 
-void EditBox::ProcessKeys(unsigned char* pressed, unsigned char*, unsigned char* repeat, unsigned char*, int length) {
+void EditBox::ProcessKeys(const FrameInput& input) {
+  const unsigned char* pressed = input.KeyEvents2;
+  const unsigned char* repeat = input.KeyEvents1;
+  const int length = FrameInput::KeyListLength;
   if (!focused) return;
   scanPressed_ = scanRepeat_ = 0;
   while (true) {
@@ -334,10 +337,13 @@ void EditBox::Unfocus() {
   caretTimer_.Restart();
 }
 
-int EditBox::ProcessMouse(unsigned char* pressed, unsigned char* held, unsigned char*, unsigned char* click,
-                          unsigned char* doubleClick, int, int* cursorX, int* cursorY, int*, Hint* hint) {
+int EditBox::ProcessMouse(const FrameInput& input, Hint* hint) {
+  const unsigned char* pressed = input.MouseEvents2;
+  const unsigned char* held = input.MouseEvents3;
+  const unsigned char* click = input.MouseEvents0;
+  const unsigned char* doubleClick = input.MouseEvents4;
   if (!visible) return 0;
-  float x = static_cast<float>(cursorX ? *cursorX : 0), y = static_cast<float>(cursorY ? *cursorY : 0);
+  float x = static_cast<float>(input.CursorX), y = static_cast<float>(input.CursorY);
   int gave = 0;
   if (Inside(x, y)) {
     gave = OfferHint(hint) ? 1 : 0;

@@ -2,6 +2,7 @@
 // characters through its own US, German-type and Russian tables (following the keyboard
 // layout in use); the text is limited by its rectangle, its capacity and an optional mask.
 #pragma once
+#include "app/FrameInput.h"
 #include "app/Timer.h"
 #include "gui/Control.h"
 #include "gui/EditBoxProperty.h"
@@ -35,18 +36,15 @@ class EditBox : public Control {
 
   virtual bool Create(const EditBoxProperty& property);
   int Draw(int flag) override;
-  int ProcessMouse(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* click,
-                   unsigned char* doubleClick, int length, int* cursorX, int* cursorY, int* wheel,
-                   Hint* hint) override;
-  void ProcessKeys(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* released,
-                   int length) override;
+  int ProcessMouse(const FrameInput& input, Hint* hint) override;
+  void ProcessKeys(const FrameInput& input) override;
   void Move(float dx, float dy) override;
   void SetPosition(float x, float y) override;
   void SetRect(const FloatRect& rect) override;
   void SetAlpha(float alpha) override;
   void Release() override;
 
-  virtual int TranslateKey(unsigned char* pressed, unsigned char* repeat, int length);
+  virtual int TranslateKey(const unsigned char* pressed, const unsigned char* repeat, int length);
   virtual void MeasureChars();
   virtual void FitText();
   virtual void Clear();

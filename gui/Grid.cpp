@@ -147,16 +147,15 @@ int Grid::Draw(int) {
   return 0;
 }
 
-int Grid::ProcessMouse(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* click,
-                       unsigned char* doubleClick, int length, int* cursorX, int* cursorY, int* wheel, Hint* hint) {
+int Grid::ProcessMouse(const FrameInput& input, Hint* hint) {
   if (!mouseOn) return 0;
   if (!scrollBar) return 1;
-  int wheelNow = wheel ? *wheel : 0;
+  int wheelNow = input.WheelPos;
   if (!wheelKnown_) {
     lastWheel_ = wheelNow;
     wheelKnown_ = true;
   }
-  scrollBar->ProcessMouse(pressed, held, repeat, click, doubleClick, length, cursorX, cursorY, wheel, hint);
+  scrollBar->ProcessMouse(input, hint);
   firstBodyRow = static_cast<int>(scrollBar->value) + 1;
   FloatRect sr;
   scrollBar->GetRect(&sr);

@@ -1,6 +1,7 @@
 // A table of up to 10 columns: row 0 is the header, then up to 198 body rows; each cell holds
 // a text and optionally a picture the owner keeps.
 #pragma once
+#include "app/FrameInput.h"
 #include "gui/Control.h"
 #include "gui/GridProperty.h"
 #include "gui/Picture.h"
@@ -18,9 +19,7 @@ class Grid : public Control {
 
   virtual bool Create(const GridProperty& property);
   int Draw(int flag) override;
-  int ProcessMouse(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* click,
-                   unsigned char* doubleClick, int length, int* cursorX, int* cursorY, int* wheel,
-                   Hint* hint) override;
+  int ProcessMouse(const FrameInput& input, Hint* hint) override;
   void SetCallback(CreateCallback, int) override {}
   void SetCallback(DrawCallback, int) override {}
   void SetCallback(MouseCallback, int) override {}

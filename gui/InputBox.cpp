@@ -67,20 +67,19 @@ void InputBox::Draw(int) {
   if (edit) edit->Draw(1);
 }
 
-int InputBox::ProcessMouse(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* click,
-                           unsigned char* doubleClick, int length, int* cursorX, int* cursorY, int* wheel,
-                           Hint* hint) {
+int InputBox::ProcessMouse(const FrameInput& input, Hint* hint) {
   active_ = this;
-  if (ok) ok->ProcessMouse(pressed, held, repeat, click, doubleClick, length, cursorX, cursorY, wheel, hint);
+  if (ok) ok->ProcessMouse(input, hint);
   active_ = nullptr;
-  if (edit) edit->ProcessMouse(pressed, held, repeat, click, doubleClick, length, cursorX, cursorY, wheel, hint);
+  if (edit) edit->ProcessMouse(input, hint);
   return 1;
 }
 
-void InputBox::ProcessKeys(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* released,
-                           int length) {
+void InputBox::ProcessKeys(const FrameInput& input) {
+  const unsigned char* pressed = input.KeyEvents2;
+  const int length = FrameInput::KeyListLength;
   if (ok && ok->selected && KeyListHas(pressed, length, {28, 156, 57})) open = 0;
-  if (edit) edit->ProcessKeys(pressed, held, repeat, released, length);
+  if (edit) edit->ProcessKeys(input);
 }
 
 void InputBox::OnOk(Control*, float, float) {

@@ -1,6 +1,7 @@
 // The password prompt: a prompt, a password edit box and OK. The owner reads the edit box's
 // text once the box has closed.
 #pragma once
+#include "app/FrameInput.h"
 #include "app/String260.h"
 #include "gui/Button.h"
 #include "gui/EditBox.h"
@@ -15,11 +16,8 @@ class InputBox : public Screen {
 
   bool Create() override;
   void Draw(int flag) override;
-  int ProcessMouse(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* click,
-                   unsigned char* doubleClick, int length, int* cursorX, int* cursorY, int* wheel,
-                   Hint* hint) override;
-  void ProcessKeys(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* released,
-                   int length) override;
+  int ProcessMouse(const FrameInput& input, Hint* hint) override;
+  void ProcessKeys(const FrameInput& input) override;
   void Release() override;
 
   void Show(String260 prompt);

@@ -218,18 +218,21 @@ void ListBox::KeepViewInRows() {
   if (firstRow < 0) firstRow = 0;
 }
 
-int ListBox::ProcessMouse(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* click,
-                          unsigned char* doubleClick, int length, int* cursorX, int* cursorY, int* wheel, Hint* hint) {
+int ListBox::ProcessMouse(const FrameInput& input, Hint* hint) {
+  const unsigned char* pressed = input.MouseEvents2;
+  const unsigned char* held = input.MouseEvents3;
+  const unsigned char* click = input.MouseEvents0;
+  const unsigned char* doubleClick = input.MouseEvents4;
   if (!visible) return 0;
-  float x = static_cast<float>(cursorX ? *cursorX : 0), y = static_cast<float>(cursorY ? *cursorY : 0);
-  int wheelNow = wheel ? *wheel : 0;
+  float x = static_cast<float>(input.CursorX), y = static_cast<float>(input.CursorY);
+  int wheelNow = input.WheelPos;
   if (!wheelKnown_) {
     lastWheel_ = wheelNow;
     wheelKnown_ = true;
   }
   int gave = 0;
   if (scrollBar) {
-    gave |= scrollBar->ProcessMouse(pressed, held, repeat, click, doubleClick, length, cursorX, cursorY, wheel, hint);
+    gave |= scrollBar->ProcessMouse(input, hint);
     FloatRect sr;
     scrollBar->GetRect(&sr);
     if (x > sr.left && y >= sr.top && y <= sr.bottom) firstRow = static_cast<int>(scrollBar->value);
@@ -312,7 +315,10 @@ void ListBox::Key(int key) {
   }
 }
 
-void ListBox::ProcessKeys(unsigned char* pressed, unsigned char*, unsigned char* repeat, unsigned char*, int length) {
+void ListBox::ProcessKeys(const FrameInput& input) {
+  const unsigned char* pressed = input.KeyEvents2;
+  const unsigned char* repeat = input.KeyEvents1;
+  const int length = FrameInput::KeyListLength;
   if (!active || rowCount <= 0) return;
   for (int i = 0; pressed && i < length && pressed[i]; ++i) Key(pressed[i]);
   for (int i = 0; repeat && i < length && repeat[i]; ++i) Key(repeat[i]);

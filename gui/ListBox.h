@@ -1,6 +1,7 @@
 // Up to 200 rows of text, each with up to two small icons, a highlight under the selected
 // row, and selection by mouse, wheel and keys.
 #pragma once
+#include "app/FrameInput.h"
 #include "gui/Control.h"
 #include "gui/ListBoxProperty.h"
 #include "gui/Picture.h"
@@ -17,11 +18,8 @@ class ListBox : public Control {
 
   virtual bool Create(const ListBoxProperty& property);
   int Draw(int flag) override;
-  int ProcessMouse(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* click,
-                   unsigned char* doubleClick, int length, int* cursorX, int* cursorY, int* wheel,
-                   Hint* hint) override;
-  void ProcessKeys(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* released,
-                   int length) override;
+  int ProcessMouse(const FrameInput& input, Hint* hint) override;
+  void ProcessKeys(const FrameInput& input) override;
   void Move(float dx, float dy) override;
   void SetPosition(float x, float y) override;
   void SetRect(const FloatRect& rect) override;

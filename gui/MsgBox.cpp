@@ -52,17 +52,18 @@ void MsgBox::Draw(int) {
   if (ok) ok->Draw(1);
 }
 
-int MsgBox::ProcessMouse(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* click,
-                         unsigned char* doubleClick, int length, int* cursorX, int* cursorY, int* wheel, Hint* hint) {
+int MsgBox::ProcessMouse(const FrameInput& input, Hint* hint) {
   if (ok) {
     active_ = this;
-    ok->ProcessMouse(pressed, held, repeat, click, doubleClick, length, cursorX, cursorY, wheel, hint);
+    ok->ProcessMouse(input, hint);
     active_ = nullptr;
   }
   return 1;
 }
 
-void MsgBox::ProcessKeys(unsigned char* pressed, unsigned char*, unsigned char*, unsigned char*, int length) {
+void MsgBox::ProcessKeys(const FrameInput& input) {
+  const unsigned char* pressed = input.KeyEvents2;
+  const int length = FrameInput::KeyListLength;
   if (KeyListHas(pressed, length, {28, 156, 57})) open = 0;
 }
 

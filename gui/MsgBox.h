@@ -1,5 +1,6 @@
 // The message box: a text over one of three backgrounds, closed with OK, Enter or Space.
 #pragma once
+#include "app/FrameInput.h"
 #include "app/String260.h"
 #include "gui/Button.h"
 #include "gui/Label.h"
@@ -16,11 +17,8 @@ class MsgBox : public ModalDialog {
 
   bool Create() override;
   void Draw(int flag) override;
-  int ProcessMouse(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* click,
-                   unsigned char* doubleClick, int length, int* cursorX, int* cursorY, int* wheel,
-                   Hint* hint) override;
-  void ProcessKeys(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* released,
-                   int length) override;
+  int ProcessMouse(const FrameInput& input, Hint* hint) override;
+  void ProcessKeys(const FrameInput& input) override;
   void Release() override;
 
   // '*' in the text becomes a line break.

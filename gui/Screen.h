@@ -2,6 +2,7 @@
 // given the mouse and the keys and drawn. While one of its dialogs is open, only the dialog
 // gets the input.
 #pragma once
+#include "app/FrameInput.h"
 
 class Hint;
 
@@ -10,12 +11,8 @@ class Screen {
   virtual ~Screen() = default;
   virtual bool Create() = 0;
   virtual void Draw(int flag) = 0;
-  // The mouse lists (length 8), pointers to CursorX, CursorY and WheelPos, the cursor hint.
-  virtual int ProcessMouse(unsigned char* pressed, unsigned char* held, unsigned char* repeat,
-                           unsigned char* click, unsigned char* doubleClick, int length, int* cursorX,
-                           int* cursorY, int* wheel, Hint* hint) = 0;
-  // The key lists (length 50).
-  virtual void ProcessKeys(unsigned char* pressed, unsigned char* held, unsigned char* repeat,
-                           unsigned char* released, int length) = 0;
+  // The frame's input and the cursor hint; screens run their per-frame animation here too.
+  virtual int ProcessMouse(const FrameInput& input, Hint* hint) = 0;
+  virtual void ProcessKeys(const FrameInput& input) = 0;
   virtual void Release() = 0;
 };

@@ -115,13 +115,16 @@ int ScrollBar::Draw(int flag) {
   return FireDraw();
 }
 
-int ScrollBar::ProcessMouse(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* click,
-                            unsigned char* doubleClick, int length, int* cursorX, int* cursorY, int* wheel,
-                            Hint* hint) {
+int ScrollBar::ProcessMouse(const FrameInput& input, Hint* hint) {
+  const unsigned char* pressed = input.MouseEvents2;
+  const unsigned char* held = input.MouseEvents3;
+  const unsigned char* repeat = input.MouseEvents1;
+  const unsigned char* click = input.MouseEvents0;
+  const unsigned char* doubleClick = input.MouseEvents4;
   if (!visible) return 0;
-  int cx = cursorX ? *cursorX : 0, cy = cursorY ? *cursorY : 0;
+  int cx = input.CursorX, cy = input.CursorY;
   float x = static_cast<float>(cx), y = static_cast<float>(cy);
-  int wheelNow = wheel ? *wheel : 0;
+  int wheelNow = input.WheelPos;
   if (!wheelKnown_) {
     // The wheel position is a running total: the first frame only learns where it stands.
     lastWheel_ = wheelNow;
@@ -134,7 +137,7 @@ int ScrollBar::ProcessMouse(unsigned char* pressed, unsigned char* held, unsigne
   for (int i = 0; i < 2; ++i) {
     Button* a = arrows[i];
     if (!a) continue;
-    gave |= a->ProcessMouse(pressed, held, repeat, click, doubleClick, length, cursorX, cursorY, wheel, hint);
+    gave |= a->ProcessMouse(input, hint);
     FloatRect ar;
     a->GetRect(&ar);
     if (x >= ar.left && x <= ar.right && y >= ar.top && y <= ar.bottom && (LeftButton(pressed) || LeftButton(repeat)))
@@ -179,7 +182,10 @@ int ScrollBar::ProcessMouse(unsigned char* pressed, unsigned char* held, unsigne
   return gave ? 1 : 0;
 }
 
-void ScrollBar::ProcessKeys(unsigned char* pressed, unsigned char*, unsigned char* repeat, unsigned char*, int length) {
+void ScrollBar::ProcessKeys(const FrameInput& input) {
+  const unsigned char* pressed = input.KeyEvents2;
+  const unsigned char* repeat = input.KeyEvents1;
+  const int length = FrameInput::KeyListLength;
   if (!active) return;
   int less = horizontal_ ? 203 : 200, more = horizontal_ ? 205 : 208;
   for (int i = 0; pressed && i < length && pressed[i]; ++i) {

@@ -1,6 +1,7 @@
 // A slider: a thumb along a track holding a value between a minimum and a maximum, moved by
 // dragging, the wheel, optional arrow buttons and (while active) the keys.
 #pragma once
+#include "app/FrameInput.h"
 #include "gui/Button.h"
 #include "gui/Control.h"
 #include "gui/Picture.h"
@@ -13,11 +14,8 @@ class ScrollBar : public Control {
 
   virtual bool Create(const ScrollBarProperty& property);
   int Draw(int flag) override;
-  int ProcessMouse(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* click,
-                   unsigned char* doubleClick, int length, int* cursorX, int* cursorY, int* wheel,
-                   Hint* hint) override;
-  void ProcessKeys(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* released,
-                   int length) override;
+  int ProcessMouse(const FrameInput& input, Hint* hint) override;
+  void ProcessKeys(const FrameInput& input) override;
   void Move(float dx, float dy) override;
   void SetPosition(float x, float y) override;
   void SetRect(const FloatRect& rect) override;

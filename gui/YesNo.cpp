@@ -58,13 +58,12 @@ void YesNo::Draw(int) {
   if (no) no->Draw(1);
 }
 
-int YesNo::ProcessMouse(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* click,
-                        unsigned char* doubleClick, int length, int* cursorX, int* cursorY, int* wheel, Hint* hint) {
+int YesNo::ProcessMouse(const FrameInput& input, Hint* hint) {
   if (!open) return 1;
   YesNoOpen = 1;
   active_ = this;
-  if (yes) yes->ProcessMouse(pressed, held, repeat, click, doubleClick, length, cursorX, cursorY, wheel, hint);
-  if (no) no->ProcessMouse(pressed, held, repeat, click, doubleClick, length, cursorX, cursorY, wheel, hint);
+  if (yes) yes->ProcessMouse(input, hint);
+  if (no) no->ProcessMouse(input, hint);
   active_ = nullptr;
   open = YesNoOpen;
   if (yes) yes->selected = YesNoAnswer == 1;
@@ -102,7 +101,9 @@ void YesNo::OnHoverYes(Control* control, float x, float y) { Hover(control, x, y
 
 void YesNo::OnHoverNo(Control* control, float x, float y) { Hover(control, x, y, &lastHoverX_, &lastHoverY_, 2); }
 
-void YesNo::ProcessKeys(unsigned char* pressed, unsigned char*, unsigned char*, unsigned char*, int length) {
+void YesNo::ProcessKeys(const FrameInput& input) {
+  const unsigned char* pressed = input.KeyEvents2;
+  const int length = FrameInput::KeyListLength;
   if (!open || !yes || !no) return;
   if (KeyListHas(pressed, length, {15, 203, 205})) {
     yes->selected = !yes->selected;
@@ -158,18 +159,17 @@ void YesNo::OnHoverNewChamp(Control* control, float x, float y) {
   lastHoverY_ = y;
 }
 
-int YesNo::ProcessMouseNewChamp(unsigned char* pressed, unsigned char* held, unsigned char* repeat,
-                                unsigned char* click, unsigned char* doubleClick, int length, int* cursorX,
-                                int* cursorY, int* wheel, Hint* hint) {
+int YesNo::ProcessMouseNewChamp(const FrameInput& input, Hint* hint) {
   active_ = this;
-  if (yes) yes->ProcessMouse(pressed, held, repeat, click, doubleClick, length, cursorX, cursorY, wheel, hint);
-  if (no) no->ProcessMouse(pressed, held, repeat, click, doubleClick, length, cursorX, cursorY, wheel, hint);
+  if (yes) yes->ProcessMouse(input, hint);
+  if (no) no->ProcessMouse(input, hint);
   active_ = nullptr;
   return 1;
 }
 
-void YesNo::ProcessKeysNewChamp(unsigned char* pressed, unsigned char*, unsigned char*, unsigned char*,
-                                int length) {
+void YesNo::ProcessKeysNewChamp(const FrameInput& input) {
+  const unsigned char* pressed = input.KeyEvents2;
+  const int length = FrameInput::KeyListLength;
   if (!open || !yes || !no) return;
   if (KeyListHas(pressed, length, {15, 203, 205})) {
     yes->selected = !yes->selected;

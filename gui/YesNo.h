@@ -2,6 +2,7 @@
 // question) reports through YesNoAnswer and YesNoOpen; the NewChamp flavour of the
 // championship screens reports to its owner through NewChampAnswer.
 #pragma once
+#include "app/FrameInput.h"
 #include "app/String260.h"
 #include "gui/Button.h"
 #include "gui/Label.h"
@@ -21,15 +22,10 @@ class YesNo {
   bool CreateNewChamp();
   void Show(String260 question);
   void Draw(int flag);
-  int ProcessMouse(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* click,
-                   unsigned char* doubleClick, int length, int* cursorX, int* cursorY, int* wheel, Hint* hint);
-  void ProcessKeys(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* released,
-                   int length);
-  int ProcessMouseNewChamp(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* click,
-                           unsigned char* doubleClick, int length, int* cursorX, int* cursorY, int* wheel,
-                           Hint* hint);
-  void ProcessKeysNewChamp(unsigned char* pressed, unsigned char* held, unsigned char* repeat,
-                           unsigned char* released, int length);
+  int ProcessMouse(const FrameInput& input, Hint* hint);
+  void ProcessKeys(const FrameInput& input);
+  int ProcessMouseNewChamp(const FrameInput& input, Hint* hint);
+  void ProcessKeysNewChamp(const FrameInput& input);
   void Release();
 
   static void OnYes(Control* control, float x, float y);

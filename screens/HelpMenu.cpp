@@ -54,16 +54,14 @@ void HelpMenu::Draw() {
     if (b) b->Draw(1);
 }
 
-int HelpMenu::ProcessMouse(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* released,
-                           unsigned char* doubleClick, int length, int* x, int* y, int* wheel, Hint* hint) {
+int HelpMenu::ProcessMouse(const FrameInput& input, Hint* hint) {
   if (open && mainButtons[3])
-    mainButtons[3]->ProcessMouse(pressed, held, repeat, released, doubleClick, length, x, y, wheel, hint);
+    mainButtons[3]->ProcessMouse(input, hint);
   return 1;
 }
 
-void HelpMenu::ProcessKeys(unsigned char*, unsigned char*, unsigned char*, unsigned char*, int) {
-  if (open && (FindKeyCode(DIK_ESCAPE, KeyEvents2, 255) || FindKeyCode(DIK_RETURN, KeyEvents2, 255) ||
-               FindKeyCode(DIK_NUMPADENTER, KeyEvents2, 255)))
+void HelpMenu::ProcessKeys(const FrameInput& input) {
+  if (open && (input.Pressed(DIK_ESCAPE) || input.Pressed(DIK_RETURN) || input.Pressed(DIK_NUMPADENTER)))
     open = 0;
 }
 

@@ -3,6 +3,7 @@
 // four buttons); its Close button or Escape closes it, the three page buttons are shown
 // unavailable until the help pages exist.
 #pragma once
+#include "app/FrameInput.h"
 #include "app/FloatRect.h"
 
 class Picture;
@@ -17,10 +18,8 @@ class HelpMenu {
   bool Create();
   void Show(int page, int subPage);
   void Draw();
-  int ProcessMouse(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* released,
-                   unsigned char* doubleClick, int length, int* x, int* y, int* wheel, Hint* hint);
-  void ProcessKeys(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* released,
-                   int length);
+  int ProcessMouse(const FrameInput& input, Hint* hint);
+  void ProcessKeys(const FrameInput& input);
   void Release();
   bool IsOpen() const { return open != 0; }
 

@@ -114,29 +114,27 @@ int InitInterface() {
   return 0;
 }
 
-int CalculateInterface() {
+int CalculateInterface(const FrameInput& input) {
   if (HintF1Time < 65.0f) {
     HintF1Time = static_cast<float>(InterfaceTimer.GetElapsed());
     if (HintF1Time >= 65.0f) HintF1Time = 70.0f;
     else if (HintF1Time > 60.0f && HintF1) HintF1->SetAlpha(1.0f - (HintF1Time - 60.0f) * 0.2f);
   }
   CurrentScreen = NextScreen;
-  if (FindKeyCode(DIK_F1, KeyEvents2, 255) && MHelpMenu) {
+  if (input.Pressed(DIK_F1) && MHelpMenu) {
     MHelpMenu->Show(1, 0);
     return 0;
   }
   if (MHelpMenu && MHelpMenu->IsOpen()) {
-    MHelpMenu->ProcessMouse(MouseEvents2, MouseEvents3, MouseEvents1, MouseEvents0, MouseEvents4, 8, &CursorX,
-                            &CursorY, &WheelPos, CursorHint);
-    MHelpMenu->ProcessKeys(KeyEvents2, KeyEvents3, KeyEvents1, KeyEvents0, 50);
+    MHelpMenu->ProcessMouse(input, CursorHint);
+    MHelpMenu->ProcessKeys(input);
     return 0;
   }
   switch (CurrentScreen) {
     case ScreenStartMenu:
       if (MStartMenu) {
-        MStartMenu->ProcessMouse(MouseEvents2, MouseEvents3, MouseEvents1, MouseEvents0, MouseEvents4, 8, &CursorX,
-                                 &CursorY, &WheelPos, CursorHint);
-        if (CurrentScreen == ScreenStartMenu) MStartMenu->ProcessKeys(KeyEvents2, KeyEvents3, KeyEvents1, KeyEvents0, 50);
+        MStartMenu->ProcessMouse(input, CursorHint);
+        if (CurrentScreen == ScreenStartMenu) MStartMenu->ProcessKeys(input);
       }
       return 0;
     case ScreenPlay:

@@ -1,6 +1,7 @@
 // The interface manager: owns the menu screens while the game is in GAME_STATE_MENU, runs
 // the current one each frame and turns screen numbers into actions.
 #pragma once
+#include "app/FrameInput.h"
 
 enum ScreenId {
   ScreenStartMenu = 0,
@@ -41,7 +42,7 @@ void PlayClickSound();
 // 1 when the interface was built, 0 otherwise (logged).
 int InitInterface();
 // 0 stay in the menus, 1 start a match, 2 quit, 4 start the network match.
-int CalculateInterface();
+int CalculateInterface(const FrameInput& input);
 void RenderInterface();
 void FreeInterface();
 // Writes "Save\savi.s" (264 bytes: int32 CurrentScreen, char[260] profile name).

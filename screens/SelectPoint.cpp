@@ -24,13 +24,13 @@ void SelectPoint::Draw(int flag) {
   if (open && background) background->Draw(flag);
 }
 
-int SelectPoint::ProcessMouse(unsigned char* pressed, unsigned char*, unsigned char*, unsigned char*, unsigned char*,
-                              int, int*, int*, int*, Hint*) {
+int SelectPoint::ProcessMouse(const FrameInput& input, Hint*) {
+  const unsigned char* pressed = input.MouseEvents2;
   if (open && pressed && (pressed[0] & 0x80)) open = 0;
   return 1;
 }
 
-void SelectPoint::ProcessKeys(unsigned char*, unsigned char*, unsigned char*, unsigned char*, int) {}
+void SelectPoint::ProcessKeys(const FrameInput& input) {}
 
 void SelectPoint::Release() {
   delete background;

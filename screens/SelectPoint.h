@@ -2,6 +2,7 @@
 // version is created with the other global dialogs and draws only while open; it has no
 // owner yet that opens it.
 #pragma once
+#include "app/FrameInput.h"
 
 class Picture;
 class Hint;
@@ -11,11 +12,8 @@ class SelectPoint {
   SelectPoint();
   virtual bool Create();
   virtual void Draw(int flag);
-  virtual int ProcessMouse(unsigned char* pressed, unsigned char* held, unsigned char* repeat,
-                           unsigned char* released, unsigned char* doubleClick, int length, int* x, int* y,
-                           int* wheel, Hint* hint);
-  virtual void ProcessKeys(unsigned char* pressed, unsigned char* held, unsigned char* repeat,
-                           unsigned char* released, int length);
+  virtual int ProcessMouse(const FrameInput& input, Hint* hint);
+  virtual void ProcessKeys(const FrameInput& input);
   virtual void Release();
   virtual ~SelectPoint();
   void Show();

@@ -44,15 +44,15 @@ void StartMenu::Draw(int flag) {
     if (b) b->Draw(flag);
 }
 
-int StartMenu::ProcessMouse(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* click,
-                            unsigned char* doubleClick, int length, int* cursorX, int* cursorY, int* wheel,
-                            Hint* hint) {
+int StartMenu::ProcessMouse(const FrameInput& input, Hint* hint) {
   if (buttons[3])
-    buttons[3]->ProcessMouse(pressed, held, repeat, click, doubleClick, length, cursorX, cursorY, wheel, hint);
+    buttons[3]->ProcessMouse(input, hint);
   return 1;
 }
 
-void StartMenu::ProcessKeys(unsigned char* pressed, unsigned char*, unsigned char*, unsigned char*, int length) {
+void StartMenu::ProcessKeys(const FrameInput& input) {
+  const unsigned char* pressed = input.KeyEvents2;
+  const int length = FrameInput::KeyListLength;
   if (FindKeyCode(DIK_ESCAPE, pressed, length) || FindKeyCode(DIK_RETURN, pressed, length) ||
       FindKeyCode(DIK_NUMPADENTER, pressed, length))
     NextScreen = ScreenQuit;

@@ -2,6 +2,7 @@
 // (click, Enter on the focused button, or Escape), the others are shown unavailable until
 // the profile screens exist.
 #pragma once
+#include "app/FrameInput.h"
 #include "gui/Screen.h"
 
 class Picture;
@@ -14,11 +15,8 @@ class StartMenu : public Screen {
   ~StartMenu() override { Release(); }
   bool Create() override;
   void Draw(int flag) override;
-  int ProcessMouse(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* click,
-                   unsigned char* doubleClick, int length, int* cursorX, int* cursorY, int* wheel,
-                   Hint* hint) override;
-  void ProcessKeys(unsigned char* pressed, unsigned char* held, unsigned char* repeat, unsigned char* released,
-                   int length) override;
+  int ProcessMouse(const FrameInput& input, Hint* hint) override;
+  void ProcessKeys(const FrameInput& input) override;
   void Release() override;
 
   int built = 0;

@@ -90,20 +90,22 @@ TEST_F(DialogTest, YesNoKeysMoveTheFocusAndAnswer) {
 }
 
 TEST_F(DialogTest, KeysAreReadOnlyUpToTheListLength) {
-  // A list of the given length need not end in a zero: a key after it is not a key.
-  unsigned char keys[3] = {15, 28, 1};
+  // Dialogs read a key list up to FrameInput::KeyListLength: a key behind that is not a key.
+  KeyFrame late;
+  for (int i = 0; i < FrameInput::KeyListLength; ++i) late.pressed[i] = 2;  // "1", no meaning here
+  late.pressed[FrameInput::KeyListLength] = 28;
   YesNo q;
   ASSERT_TRUE(q.Create());
   q.Show("Quit?");
-  q.ProcessKeys(keys, keys, keys, keys, 1);  // Tab only
+  SendKeys(q, late);
   EXPECT_EQ(q.open, 1);
-  EXPECT_EQ(YesNoAnswer, 1);
   MsgBox box;
   ASSERT_TRUE(box.Create());
   box.Show("Hello", 0);
-  box.ProcessKeys(keys, keys, keys, keys, 1);
+  SendKeys(box, late);
   EXPECT_EQ(box.open, 1);
-  box.ProcessKeys(keys, keys, keys, keys, 2);
+  late.pressed[FrameInput::KeyListLength - 1] = 28;
+  SendKeys(box, late);
   EXPECT_EQ(box.open, 0);
 }
 
@@ -154,14 +156,14 @@ TEST_F(DialogTest, NewChampFlavourReportsToItsOwner) {
     q.Show("New championship?");
     gAsked = nullptr;
     gConfirm = -1;
-    for (KeyFrame k : c.frames) q.ProcessKeysNewChamp(k.pressed, nullptr, nullptr, nullptr, 50);
+    for (KeyFrame k : c.frames) q.ProcessKeysNewChamp(ToInput(k));
     EXPECT_EQ(q.open, 0);
     EXPECT_EQ(gAsked, &q);
     EXPECT_EQ(gConfirm, c.confirm);
   }
   q.Show("Again?");
   MouseFrame m = MouseFrame::At(kYesX, kButtonY).Click();
-  q.ProcessMouseNewChamp(m.pressed, m.held, m.repeat, m.click, m.dbl, 8, &m.x, &m.y, &m.wheel, nullptr);
+  q.ProcessMouseNewChamp(ToInput(m), nullptr);
   EXPECT_EQ(q.open, 0);
   EXPECT_EQ(gConfirm, 1);
   YesNo::NewChampAnswer = nullptr;

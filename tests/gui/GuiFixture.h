@@ -201,17 +201,34 @@ struct KeyFrame {
   }
 };
 
-template <class C>
-int SendMouse(C& control, MouseFrame m) {
-  return control.ProcessMouse(m.pressed, m.held, m.repeat, m.click, m.dbl, 8, &m.x, &m.y, &m.wheel, nullptr);
+inline FrameInput ToInput(const MouseFrame& m) {
+  FrameInput in;
+  std::memcpy(in.MouseEvents2, m.pressed, 8);
+  std::memcpy(in.MouseEvents3, m.held, 8);
+  std::memcpy(in.MouseEvents1, m.repeat, 8);
+  std::memcpy(in.MouseEvents0, m.click, 8);
+  std::memcpy(in.MouseEvents4, m.dbl, 8);
+  in.CursorX = m.x;
+  in.CursorY = m.y;
+  in.WheelPos = m.wheel;
+  return in;
 }
+inline FrameInput ToInput(const KeyFrame& k) {
+  FrameInput in;
+  std::memcpy(in.KeyEvents2, k.pressed, 256);
+  std::memcpy(in.KeyEvents3, k.held, 256);
+  std::memcpy(in.KeyEvents1, k.repeat, 256);
+  std::memcpy(in.KeyEvents0, k.released, 256);
+  return in;
+}
+
 template <class C>
-int SendMouse(C& control, MouseFrame m, Hint* hint) {
-  return control.ProcessMouse(m.pressed, m.held, m.repeat, m.click, m.dbl, 8, &m.x, &m.y, &m.wheel, hint);
+int SendMouse(C& control, MouseFrame m, Hint* hint = nullptr) {
+  return control.ProcessMouse(ToInput(m), hint);
 }
 template <class C>
 void SendKeys(C& control, KeyFrame k) {
-  control.ProcessKeys(k.pressed, k.held, k.repeat, k.released, 50);
+  control.ProcessKeys(ToInput(k));
 }
 
 inline FloatRect Rect(float l, float t, float r, float b) {
