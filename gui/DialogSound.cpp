@@ -4,6 +4,7 @@
 #include "sound/tonbrel/ITonbrelSound.h"
 
 ITonbrelSound* SoundMove = nullptr;
+ITonbrelSound* SoundClick = nullptr;
 
 void PlayDialogSound() {
   if (!GameSoundOn || !SoundMove) return;

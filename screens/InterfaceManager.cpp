@@ -25,7 +25,6 @@
 
 int NextScreen = 0;
 int CurrentScreen = 0;
-ITonbrelSound* SoundClick = nullptr;  // SoundMove lives with the dialogs (gui/DialogSound.cpp)
 StartMenu* MStartMenu = nullptr;
 Label* HintF1 = nullptr;
 float HintF1Time = 0.0f;
