@@ -133,3 +133,15 @@ void Settings::LoadOrCreate() {
     Load();
   }
 }
+
+// The settings file stem: the caption, at most 27 characters (so "%s.bin" fits the 32-byte
+// name), with characters that would make it a path replaced.
+void MakeSettingsFileName() {
+  char stem[28];
+  CopyText(stem, sizeof stem, ApplicationName);
+  for (char* p = stem; *p; ++p)
+    if (*p == '/' || *p == '\\' || *p == ':' || (*p == '.' && p == stem)) *p = '_';
+  // With no caption the name would be ".bin", a hidden file that is easy to lose: the stem
+  // "config" keeps a name that works (it is also the name before menu.xml is read).
+  std::snprintf(SettingsFileName, sizeof SettingsFileName, "%s.bin", stem[0] ? stem : "config");
+}

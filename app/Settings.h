@@ -65,6 +65,10 @@ struct Settings {
   bool IsValid() const;
 };
 
+// SettingsFileName from ApplicationName: "%s.bin" of at most 27 characters of the caption,
+// with characters that would make it a path replaced by '_'; "config.bin" with no caption.
+void MakeSettingsFileName();
+
 static_assert(sizeof(Settings) == 676, "the settings file is the record's image");
 static_assert(offsetof(Settings, RendererParam) == 16, "layout");
 static_assert(offsetof(Settings, BonusCheck) == 24, "layout");

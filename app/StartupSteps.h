@@ -16,6 +16,3 @@ void CreateModelLoader();
 void CopySoundGlobals(const Settings& settings, bool illumination);
 // WinMain tells the shutdown that COM was initialised (and must be uninitialised once).
 void ShellComStarted(bool started);
-// SettingsFileName from ApplicationName: "%s.bin" of at most 27 characters of the caption,
-// with characters that would make it a path replaced by '_'.
-void MakeSettingsFileName();

@@ -37,16 +37,6 @@ void Checkpoint(const char* text) {
 
 }  // namespace
 
-// The settings file stem: the caption, at most 27 characters (so "%s.bin" fits the 32-byte
-// name), with characters that would make it a path replaced.
-void MakeSettingsFileName() {
-  char stem[28];
-  CopyText(stem, sizeof stem, ApplicationName);
-  for (char* p = stem; *p; ++p)
-    if (*p == '/' || *p == '\\' || *p == ':' || (*p == '.' && p == stem)) *p = '_';
-  std::snprintf(SettingsFileName, sizeof SettingsFileName, "%s.bin", stem[0] ? stem : "config");
-}
-
 // Creates the renderer and its device from the record (shared by start-up and the reset).
 void CreateRendererFromSettings(Settings& settings) {
   if (Renderer) {

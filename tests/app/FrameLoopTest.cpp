@@ -39,7 +39,6 @@ const char kMenuFixture[] =
     "\t\t<HelpMenu><NamePanel Caption=\"Help\" FontName=\"Arial\" FontSize=\"30\" Color=\"#FFFFFF\"/></HelpMenu>\n"
     "\t</Interface>\n</Menu>\n";
 
-unsigned long ScreenPixel(int x, int y) { return ScreenPixelOf(nullptr, x, y); }
 
 void PushKey(SDL_Scancode sc, bool down) {
   SDL_Event e;
@@ -66,7 +65,7 @@ bool QuitPosted(int* code) {
 TEST(FrameLoop, StartUpMenusDeviceRecoveryAndQuit) {
   // A display of its own: another test's window would take the focus, which loses the device.
   PrivateDisplay display;
-  ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+  ASSERT_FALSE(display.Name().empty()) << "this test's own X display could not start: " << display.Error();
   setenv("DISPLAY", display.Name().c_str(), 1);
   TempStartDir dir;
   LinkGameData(dir.Path());
@@ -107,9 +106,9 @@ TEST(FrameLoop, StartUpMenusDeviceRecoveryAndQuit) {
   EXPECT_EQ(Zastavka, nullptr);
   EXPECT_NE(ReadLog().find("logo picture"), std::string::npos);  // missing: skipped with a log line
   // The splash panel (400 x 400 design units, centred) is on the screen, the border black.
-  SDL_Delay(50);
-  EXPECT_NE(ScreenPixel(w / 2, h / 2), 0u);
-  EXPECT_EQ(ScreenPixel(5, 5), 0u);
+  unsigned long centre = 0, border = 0;
+  EXPECT_TRUE(WaitForPixel(nullptr, w / 2, h / 2, IsLit, 30, &centre)) << "no splash: 0x" << std::hex << centre;
+  EXPECT_TRUE(WaitForPixel(nullptr, 5, 5, IsBlack, 30, &border)) << "border: 0x" << std::hex << border;
   if (PathExists(dir.File("data/textures/interface/panel001.jpg"))) {
     EXPECT_EQ(ReadLog().find("splash picture"), std::string::npos) << "the splash was drawn without its picture";
   }

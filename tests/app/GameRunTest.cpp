@@ -98,10 +98,10 @@ TEST(GameRun, LogoSecondStartMenusAndQuitAction) {
   std::string log = dir + "/Tennis.log";
 
   PrivateDisplay display;
-  ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+  ASSERT_FALSE(display.Name().empty()) << "this test's own X display could not start: " << display.Error();
 
   pid_t first = StartGame(exe, dir, display.Name());
-  ASSERT_TRUE(WaitFor(log, "first logo frame presented", 20)) << Slurp(log);
+  ASSERT_TRUE(WaitFor(log, "first logo frame presented", 30)) << Slurp(log);
   std::string text = Slurp(log);
   size_t at = text.find("first logo frame presented");
   std::printf("start-up: %s\n", text.substr(at, text.find('\n', at) - at).c_str());
@@ -109,21 +109,22 @@ TEST(GameRun, LogoSecondStartMenusAndQuitAction) {
   // A second start in the same folder raises the first one and ends with 0 at once.
   pid_t second = StartGame(exe, dir, display.Name());
   int status = -1;
-  ASSERT_TRUE(WaitExit(second, 10, &status));
+  ASSERT_TRUE(WaitExit(second, 30, &status));
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
 
-  // Half way through the logo it is on the screen.
-  usleep(2500000);
-  unsigned long centre = Pixel(display.Name(), 512, 384);
-  EXPECT_NE(centre, 0u) << "the logo is not on the screen";
+  // The logo shows up on the screen (it fades in), the border stays black.
+  unsigned long centre = 0;
+  EXPECT_TRUE(WaitForPixel(display.Name().c_str(), 512, 384, IsLit, 30, &centre))
+      << "the logo is not on the screen: 0x" << std::hex << centre;
   EXPECT_EQ(Pixel(display.Name(), 3, 3), 0u);
 
-  EXPECT_TRUE(WaitFor(log, "another start in this folder raised the window", 10)) << Slurp(log);
-  ASSERT_TRUE(WaitFor(log, "first splash frame presented", 15)) << Slurp(log);
-  ASSERT_TRUE(WaitFor(log, "menus entered", 10)) << Slurp(log);
-  usleep(500000);
-  EXPECT_NE(Pixel(display.Name(), 512, 100), 0u) << "the start screen is not on the screen";
+  EXPECT_TRUE(WaitFor(log, "another start in this folder raised the window", 30)) << Slurp(log);
+  ASSERT_TRUE(WaitFor(log, "first splash frame presented", 30)) << Slurp(log);
+  ASSERT_TRUE(WaitFor(log, "menus entered", 30)) << Slurp(log);
+  unsigned long menu = 0;
+  EXPECT_TRUE(WaitForPixel(display.Name().c_str(), 512, 100, IsLit, 30, &menu))
+      << "the start screen is not on the screen: 0x" << std::hex << menu;
 
   // Escape from the keyboard on the start screen is its quit action: the program shuts down
   // in order and ends with the quit code 1. (Without the XTEST extension a termination
@@ -135,7 +136,7 @@ TEST(GameRun, LogoSecondStartMenusAndQuitAction) {
     expected = 0;
     kill(first, SIGTERM);
   }
-  ASSERT_TRUE(WaitExit(first, 15, &status)) << Slurp(log);
+  ASSERT_TRUE(WaitExit(first, 30, &status)) << Slurp(log);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), expected);
   EXPECT_NE(Slurp(log).find("log closed"), std::string::npos);

@@ -1,5 +1,4 @@
 #include "tests/app/ShellTestSupport.h"
-#include "app/GameState.h"
 #include "app/Globals.h"
 #include "app/String260.h"
 
@@ -70,23 +69,4 @@ void LinkGameData(const std::string& startDir) {
   closedir(d);
   std::string sounds = std::string(game ? game : "") + "/data/sound";
   if (symlink(sounds.c_str(), (startDir + "/data/sound").c_str()) != 0) std::perror("symlink");
-}
-
-bool CreateShellWindow() {
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASS wc;
-    std::memset(&wc, 0, sizeof wc);
-    wc.lpfnWndProc = MainWndProc;
-    wc.lpszClassName = "Shell test window class";
-    if (!RegisterClass(&wc)) return false;
-    registered = true;
-  }
-  int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-  if (w <= 0 || h <= 0) return false;
-  MainWindow = CreateWindow("Shell test window class", "Shell test", WS_POPUP | WS_VISIBLE, 0, 0, w, h, nullptr,
-                            nullptr, nullptr, nullptr);
-  if (!MainWindow) return false;
-  ShowWindow(MainWindow, SW_SHOWNORMAL);
-  return true;
 }

@@ -25,5 +25,6 @@ std::string ReadLog();
 // not generated.
 void LinkGameData(const std::string& startDir);
 // Registers a window class with the game's window procedure and creates the full-screen
-// game window into MainWindow, as the program entry does; false without a display.
+// game window into MainWindow, as the program entry does; false without a display
+// (tests/app/ShellWindow.cpp, in shell_window_support: it needs the shell).
 bool CreateShellWindow();

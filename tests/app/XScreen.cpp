@@ -1,11 +1,13 @@
 #include "tests/app/XScreen.h"
 
 #include <dlfcn.h>
+#include <errno.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <ctime>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -18,6 +20,27 @@ unsigned long ScreenPixelOf(const char* display, int x, int y) {
   if (image) XDestroyImage(image);
   XCloseDisplay(d);
   return pixel;
+}
+
+namespace {
+double Seconds() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+}  // namespace
+
+bool WaitForPixel(const char* display, int x, int y, bool (*ok)(unsigned long), double seconds,
+                  unsigned long* last) {
+  double end = Seconds() + seconds;
+  unsigned long pixel = 0xDEADBEEF;
+  for (;;) {
+    pixel = ScreenPixelOf(display, x, y);
+    if (ok(pixel) || Seconds() > end) break;
+    usleep(20000);
+  }
+  if (last) *last = pixel;
+  return ok(pixel);
 }
 
 bool FakeKeyPress(const char* display, unsigned long keysym) {
@@ -40,7 +63,10 @@ bool FakeKeyPress(const char* display, unsigned long keysym) {
 
 PrivateDisplay::PrivateDisplay() {
   int fds[2];
-  if (pipe(fds) != 0) return;
+  if (pipe(fds) != 0) {
+    error_ = std::string("pipe: ") + std::strerror(errno);
+    return;
+  }
   pid_ = fork();
   if (pid_ == 0) {
     close(fds[0]);
@@ -50,10 +76,34 @@ PrivateDisplay::PrivateDisplay() {
     _exit(127);
   }
   close(fds[1]);
+  if (pid_ < 0) {
+    error_ = std::string("fork: ") + std::strerror(errno);
+    close(fds[0]);
+    return;
+  }
+  // Xvfb writes the display number once it listens; nothing (end of file) when it failed.
   char buf[32] = {0};
   ssize_t n = read(fds[0], buf, sizeof buf - 1);
   close(fds[0]);
-  if (n > 0) name_ = ":" + std::string(buf, std::strcspn(buf, "\n"));
+  if (n <= 0) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) pid_ = -1;
+    error_ = WIFEXITED(status) && WEXITSTATUS(status) == 127 ? "Xvfb is not installed"
+                                                             : "Xvfb did not report a display";
+    return;
+  }
+  std::string name = ":" + std::string(buf, std::strcspn(buf, "\n"));
+  // The server must also accept a client, polled up to a generous limit on a busy machine.
+  double end = Seconds() + 30;
+  while (Seconds() < end) {
+    if (Display* d = XOpenDisplay(name.c_str())) {
+      XCloseDisplay(d);
+      name_ = name;
+      return;
+    }
+    usleep(50000);
+  }
+  error_ = "Xvfb on " + name + " accepts no connection";
 }
 
 PrivateDisplay::~PrivateDisplay() {

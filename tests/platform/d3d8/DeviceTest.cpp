@@ -3,7 +3,7 @@
 #include <cstring>
 #include <thread>
 
-#include "tests/d3d8/GLFixture.h"
+#include "tests/platform/d3d8/GLFixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "platform/d3dx8/D3DXImageDecoder.h"
 #include "platform/d3dx8/d3dx8.h"
-#include "tests/d3d8/GLFixture.h"
+#include "tests/platform/d3d8/GLFixture.h"
 
 namespace {
 

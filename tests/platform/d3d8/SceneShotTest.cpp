@@ -9,7 +9,7 @@
 #include <png.h>
 
 #include "platform/d3dx8/d3dx8.h"
-#include "tests/d3d8/GLFixture.h"
+#include "tests/platform/d3d8/GLFixture.h"
 
 namespace {
 
