@@ -1554,6 +1554,9 @@ bool D3D8Device::PrepareDraw(DWORD fvf) {
     for (int s = 0; s < D3D8_ACTIVE_TEXTURE_STAGES; ++s) {
       const DWORD* t = tss_[s];
       if (t[D3DTSS_COLOROP] == D3DTOP_DISABLE) break;
+      // A stage whose first colour argument is a texture that is not bound behaves as
+      // disabled: it and the later stages pass the current colour on.
+      if (!textures_[s] && (t[D3DTSS_COLORARG1] & D3DTA_SELECTMASK) == D3DTA_TEXTURE) break;
       D3D8ProgramKey::Stage& st = k.stage[s];
       st.colorOp = uint8_t(t[D3DTSS_COLOROP]);
       st.colorArg1 = uint8_t(t[D3DTSS_COLORARG1]);

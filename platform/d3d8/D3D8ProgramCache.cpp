@@ -227,9 +227,10 @@ std::string D3D8ProgramCache::FragmentSource(const D3D8ProgramKey& k) {
     const D3D8ProgramKey::Stage& st = k.stage[i];
     if (st.colorOp == D3DTOP_DISABLE || st.colorOp == 0) break;
     std::string n = std::to_string(i);
-    // An unbound stage samples opaque white, so untextured materials show their colour.
-    s += "  vec4 t" + n + " = " + (st.textured ? "texture2D(uTex" + n + ", vTex" + n + ")" : std::string("vec4(1.0)")) +
-         ";\n";
+    // A texture read by a stage with nothing bound is opaque black (a stage whose first
+    // colour argument is that texture never gets here: it counts as disabled).
+    s += "  vec4 t" + n + " = " +
+         (st.textured ? "texture2D(uTex" + n + ", vTex" + n + ")" : std::string("vec4(0.0, 0.0, 0.0, 1.0)")) + ";\n";
     std::string c = Op(st.colorOp, Arg(st.colorArg1, i), Arg(st.colorArg2, i), Arg(st.colorArg0, i), i);
     s += "  vec3 c" + n + " = clamp((" + c + ").rgb, 0.0, 1.0);\n";
     if (st.alphaOp != D3DTOP_DISABLE && st.alphaOp != 0) {

@@ -67,6 +67,7 @@ TEST_F(RenderTest, FixtureRoomShowsTableLightmapFadeAndCutOut) {
   floor.lightmapW = 4;
   floor.lightmapH = 1;
   floor.lightmap = {0xC0000000, 0xC0000000, 0x00000000, 0x00000000};  // shadow on x < 0
+  floor.texture = "white.tga";  // the lightmap stage needs a texture in the stage before it
   MaterialDesc table = Colored("table", 0.1f, 0.6f, 0.1f);
   table.firstIndex = 6;
   table.triangles = 2;
@@ -102,6 +103,7 @@ TEST_F(RenderTest, FixtureRoomShowsTableLightmapFadeAndCutOut) {
   cutNormal.texture = "cut3.tga";
   panels.materials = {opaque, faded, cut, cutNormal};
   WriteFile(dir / "cut.tga", Tga(2, 1, {0x08FFFFFF, 0xFFFFFFFF}));
+  WriteFile(dir / "white.tga", Tga(1, 1, {0xFFFFFFFF}));
   WriteFile(dir / "cut3.tga", Tga(2, 1, {0x0800FF00, 0x8000FF00}));
   WriteFile(dir / "panels.eff", ModelFile({panels}, false));
 

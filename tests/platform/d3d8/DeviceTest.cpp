@@ -252,13 +252,14 @@ TEST_F(GLTest, MaterialAlphaFadesUnlitGeometry) {
   D3DMATERIAL8 mat{};
   mat.Diffuse = {1, 1, 1, 0.5f};
   mat.Ambient = {1, 1, 1, 0.5f};
+  mat.Emissive = {1, 1, 1, 0};  // no light is on: the colour is the emissive white
   dev_->SetMaterial(&mat);
   dev_->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);  // absent: falls back to the material
   dev_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
   dev_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
   dev_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
   dev_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-  dev_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);  // no texture bound: white
+  dev_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);  // nothing bound: the stage passes the colour on
   dev_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
   dev_->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_CURRENT);
   struct V {
@@ -596,6 +597,63 @@ TEST_F(GLTest, TextureStageOperations) {
   }
   dev_->SetTexture(0, nullptr);
   tex->Release();
+}
+
+// A stage whose first colour argument is an unbound texture counts as disabled: it and the
+// later stages pass the current colour on (an untextured picture shows its diffuse colour, a
+// caret its own colour). An unbound texture read as the second argument is opaque black.
+TEST_F(GLTest, UnboundTextureStageFollowsDirect3D) {
+  dev_->SetRenderState(D3DRS_ZENABLE, FALSE);
+  dev_->SetRenderState(D3DRS_TEXTUREFACTOR, 0xFF2020FF);
+  dev_->SetTexture(0, nullptr);
+  dev_->SetTexture(1, nullptr);
+  struct V {
+    float x, y, z, rhw;
+    DWORD c;
+    float u, v;
+  } q[4] = {{0, 0, 0.5f, 1, 0xC0408040, 0, 0},
+            {64, 0, 0.5f, 1, 0xC0408040, 1, 0},
+            {0, 64, 0.5f, 1, 0xC0408040, 0, 1},
+            {64, 64, 0.5f, 1, 0xC0408040, 1, 1}};
+  dev_->SetVertexShader(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+  struct StageSetup {
+    DWORD op, arg1, arg2;
+  };
+  struct Case {
+    const char* name;
+    StageSetup stage[3];
+    DWORD expected;  // 0xAARRGGBB
+  } cases[] = {
+      {"select the texture", {{D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_DIFFUSE}, {D3DTOP_DISABLE, 0, 0}, {}},
+       0xC0408040},
+      {"modulate texture and diffuse", {{D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE}, {D3DTOP_DISABLE, 0, 0}, {}},
+       0xC0408040},
+      {"later stages pass the colour on too",
+       {{D3DTOP_SELECTARG1, D3DTA_DIFFUSE, 0},
+        {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_CURRENT},
+        {D3DTOP_SELECTARG1, D3DTA_TFACTOR, 0}},
+       0xC0408040},
+      {"texture as second argument is opaque black",
+       {{D3DTOP_SELECTARG2, D3DTA_DIFFUSE, D3DTA_TEXTURE}, {D3DTOP_DISABLE, 0, 0}, {}}, 0xC0000000},
+      {"modulated by an unbound second argument",
+       {{D3DTOP_MODULATE, D3DTA_DIFFUSE, D3DTA_TEXTURE}, {D3DTOP_DISABLE, 0, 0}, {}}, 0xC0000000},
+  };
+  for (const Case& c : cases) {
+    for (DWORD s = 0; s < 3; ++s) {
+      dev_->SetTextureStageState(s, D3DTSS_COLOROP, c.stage[s].op ? c.stage[s].op : DWORD(D3DTOP_DISABLE));
+      dev_->SetTextureStageState(s, D3DTSS_COLORARG1, c.stage[s].arg1);
+      dev_->SetTextureStageState(s, D3DTSS_COLORARG2, c.stage[s].arg2);
+      dev_->SetTextureStageState(s, D3DTSS_ALPHAOP, DWORD(s == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE));
+      dev_->SetTextureStageState(s, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+    }
+    ASSERT_EQ(dev_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFF, 1, 0), D3D_OK);
+    ASSERT_EQ(dev_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q, sizeof(V)), D3D_OK);
+    DWORD p = 0;
+    D3D8_ReadBackBuffer(dev_, 32, 32, 1, 1, &p);
+    EXPECT_COLOR_NEAR(p, c.expected & 0xFFFFFF, 2) << " " << c.name;
+    EXPECT_NEAR(int(p >> 24), int(c.expected >> 24), 2) << c.name;
+  }
+  for (DWORD s = 1; s < 3; ++s) dev_->SetTextureStageState(s, D3DTSS_COLOROP, D3DTOP_DISABLE);
 }
 
 // A stage whose result goes to the temporary register leaves current alone; a later stage
