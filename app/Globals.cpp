@@ -28,6 +28,7 @@ HelpMenu* MHelpMenu = nullptr;
 PlayerInfo* PlayerProfil = nullptr;
 
 int GameSoundOn = 0, GameSoundVolume = 0, Illumination = 0;
+int OtherSoundOn = 0, OtherSoundVolume = 0;
 Timer LogoTimer;
 FloatRect LogoRect = FloatRect().Set(-300, -300, 300, 300);
 String260 InterfaceFolder("data\\textures\\interface\\");

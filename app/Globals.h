@@ -55,6 +55,8 @@ extern HelpMenu* MHelpMenu;
 extern PlayerInfo* PlayerProfil;  // the current player profile
 
 extern int GameSoundOn, GameSoundVolume, Illumination;  // copies of the settings fields
+// Scene sounds (rain, thunder, steam): the match copies them from the settings record.
+extern int OtherSoundOn, OtherSoundVolume;
 extern Timer LogoTimer;
 extern FloatRect LogoRect;        // (-300, -300, 300, 300)
 extern String260 InterfaceFolder; // "data\textures\interface\"
