@@ -3,7 +3,7 @@
 #include "app/Globals.h"
 #include "app/InputState.h"
 #include "app/MatchEntry.h"
-#include "app/NetEntry.h"
+#include "net/NetLobby.h"
 #include "app/PlayerInfo.h"
 #include "app/Settings.h"
 #include "app/StartupSteps.h"

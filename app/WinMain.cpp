@@ -2,7 +2,7 @@
 #include "app/GameState.h"
 #include "app/Globals.h"
 #include "app/InputState.h"
-#include "app/NetEntry.h"
+#include "net/NetLobby.h"
 #include "app/PlayerInfo.h"
 #include "app/Settings.h"
 #include "app/StartupSteps.h"
