@@ -53,13 +53,16 @@ void Shleyf::Reset() {
 }
 
 void Shleyf::Update(float dt, bool allowed) {
-  Visible = 0;
   if (A.empty()) return;
   D3DXVECTOR3 a, b;
   EdgePoints(a, b);
-  if (a != A[0] && b != B[0] && Timer > Desc.interval && allowed) {
-    if (SegmentsBetween(a, A[0], dt) >= Desc.threshold || SegmentsBetween(b, B[0], dt) >= Desc.threshold)
-      Visible = 1;
+  // The ribbon keeps what the last recorded step decided until the next step (steps are
+  // 20 ms apart, frames shorter): shown only while the swing is fast, hidden when the racket
+  // stands still or the caller does not allow it.
+  const bool moved = a != A[0] && b != B[0];
+  if (!allowed || (!moved && Timer > Desc.interval)) Visible = 0;
+  if (moved && Timer > Desc.interval && allowed) {
+    Visible = SegmentsBetween(a, A[0], dt) >= Desc.threshold || SegmentsBetween(b, B[0], dt) >= Desc.threshold;
     for (size_t i = A.size() - 1; i > 0; --i) {
       A[i] = A[i - 1];
       B[i] = B[i - 1];

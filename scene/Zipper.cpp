@@ -1,4 +1,5 @@
 #include "scene/Zipper.h"
+#include <cmath>
 #include <cstdio>
 #include "app/Globals.h"
 #include "platform/win32/Rand15.h"
@@ -53,7 +54,8 @@ bool Zipper::Load(HWND window) {
 int Zipper::Update(float dt) {
   RainTimer += dt;
   if (RainTimer >= RAIN_LOOP && OtherSoundOn) {
-    RainTimer -= RAIN_LOOP;
+    // Whole loops are dropped: a timer that starts far past the loop restarts the rain once.
+    RainTimer = std::fmod(RainTimer, RAIN_LOOP);
     Play(Rain);
   }
   ThunderTimer += dt;
