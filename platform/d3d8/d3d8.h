@@ -19,6 +19,7 @@
 //   Reset is refused while the caller holds default-pool resources.
 #pragma once
 #include "platform/com/com.h"
+#include "platform/d3dtypes/d3dtypes.h"
 #include "platform/win32/win32.h"
 
 // ---------------------------------------------------------------------------------------
@@ -36,10 +37,6 @@ typedef DWORD D3DCOLOR;
 #define MAKEFOURCC(a, b, c, d) \
   ((DWORD)(BYTE)(a) | ((DWORD)(BYTE)(b) << 8) | ((DWORD)(BYTE)(c) << 16) | ((DWORD)(BYTE)(d) << 24))
 #endif
-
-struct D3DVECTOR {
-  float x, y, z;
-};
 
 struct D3DCOLORVALUE {
   float r, g, b, a;

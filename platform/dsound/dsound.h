@@ -4,6 +4,7 @@
 // still works, silently (positions and play status follow the clock).
 #pragma once
 #include "platform/com/com.h"
+#include "platform/d3dtypes/d3dtypes.h"
 
 #pragma pack(push, 1)
 struct WAVEFORMATEX {
@@ -19,13 +20,6 @@ struct WAVEFORMATEX {
 typedef WAVEFORMATEX* LPWAVEFORMATEX;
 #define WAVE_FORMAT_PCM 1
 
-#ifndef D3DVECTOR_DEFINED
-struct D3DVECTOR {
-  float x, y, z;
-};
-#define D3DVECTOR_DEFINED
-#endif
-typedef float D3DVALUE;
 
 struct DSBUFFERDESC {
   DWORD dwSize;

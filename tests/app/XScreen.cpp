@@ -81,18 +81,21 @@ PrivateDisplay::PrivateDisplay() {
     close(fds[0]);
     return;
   }
-  // Xvfb writes the display number once it listens; nothing (end of file) when it failed.
-  char buf[32] = {0};
-  ssize_t n = read(fds[0], buf, sizeof buf - 1);
-  close(fds[0]);
-  if (n <= 0) {
+  // Xvfb writes the display number and a newline once it listens (maybe in more than one
+  // write); end of file when it failed. The pipe stays open while the server runs: a write
+  // into a closed pipe would end it.
+  pipe_ = fds[0];
+  std::string number;
+  char c = 0;
+  while (read(pipe_, &c, 1) == 1 && c != '\n') number += c;
+  if (c != '\n' || number.empty()) {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) pid_ = -1;
-    error_ = WIFEXITED(status) && WEXITSTATUS(status) == 127 ? "Xvfb is not installed"
-                                                             : "Xvfb did not report a display";
+    error_ = pid_ < 0 && WIFEXITED(status) && WEXITSTATUS(status) == 127 ? "Xvfb is not installed"
+                                                                        : "Xvfb did not report a display";
     return;
   }
-  std::string name = ":" + std::string(buf, std::strcspn(buf, "\n"));
+  std::string name = ":" + number;
   // The server must also accept a client, polled up to a generous limit on a busy machine.
   double end = Seconds() + 30;
   while (Seconds() < end) {
@@ -107,6 +110,7 @@ PrivateDisplay::PrivateDisplay() {
 }
 
 PrivateDisplay::~PrivateDisplay() {
+  if (pipe_ >= 0) close(pipe_);
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);

@@ -32,6 +32,7 @@ class PrivateDisplay {
 
  private:
   pid_t pid_ = -1;
+  int pipe_ = -1;
   std::string name_;
   std::string error_;
 };
