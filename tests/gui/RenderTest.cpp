@@ -116,8 +116,12 @@ TEST(Render, TooltipAppearsBesideTheRestingPointer) {
   auto frame = [&](float x, float y, double rested) {
     hint.SetPosition(x, y);
     hint.SetText("Tooltip");
+    // The pointer rests `rested` seconds more before this frame, however long the frames
+    // before it took on a busy machine.
     Timer& t = hint.RestTimer();
-    t.LastMark -= static_cast<int64_t>(rested / t.SecondsPerTick);
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    t.LastMark = now.QuadPart - static_cast<int64_t>(rested / t.SecondsPerTick);
     env.BeginFrame(0xFF000000);
     hint.Draw(1);
     env.ReadBack();

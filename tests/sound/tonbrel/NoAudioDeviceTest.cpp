@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -45,12 +46,20 @@ TEST(SonviraWithoutAudio, SoundsPlayByTheClock) {
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(Sonvira_GetLength(s), 400u);
   EXPECT_EQ(Sonvira_SetGlobalVolume(40), S_OK);
+  using Clock = std::chrono::steady_clock;
+  auto percentOf = [](Clock::duration d) { return std::chrono::duration<double>(d).count() / 0.4 * 100; };
+  Clock::time_point before = Clock::now();
   Sonvira_Play(s, SONVIRA_PLAY);
+  Clock::time_point started = Clock::now();
   EXPECT_EQ(Sonvira_IsPlaying(s), 1);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // The progress follows the clock: between the time surely played and the time that may have
+  // passed (a busy machine may sleep longer than asked).
+  Clock::time_point asking = Clock::now();
   int progress = Sonvira_GetProgress(s);
-  EXPECT_GE(progress, 40);
-  EXPECT_LE(progress, 70);
+  Clock::time_point answered = Clock::now();
+  EXPECT_GE(progress, std::min(100.0, percentOf(asking - started)) - 5);
+  EXPECT_LE(progress, std::min(100.0, percentOf(answered - before)) + 5);
   Sonvira_Play(s, SONVIRA_PAUSE);
   EXPECT_NEAR(Sonvira_GetProgress(s), progress, 1);
   Sonvira_Play(s, SONVIRA_PLAY_AND_WAIT);
