@@ -185,11 +185,15 @@ TEST(TonbrelPlayback, EndsByItselfAndRestartsWhenPlayedAgain) {
   Sound s("short");  // 0.3 s
   ASSERT_EQ(s->Play(), S_OK);
   Sleep(0.2);
+  auto restarted = std::chrono::steady_clock::now();
   ASSERT_EQ(s->Play(), S_OK);  // restarts: ends 0.3 s from now, not 0.1 s
-  Sleep(0.2);
-  EXPECT_EQ(s->IsPlaying(), S_OK);
-  Sleep(0.3);
-  EXPECT_EQ(s->IsPlaying(), S_FALSE);
+  // Polled: it ends by itself, and not before the whole sound played again (a busy machine
+  // can only make the end seen later).
+  auto end = restarted + std::chrono::seconds(10);
+  while (s->IsPlaying() == S_OK && std::chrono::steady_clock::now() < end) Sleep(0.005);
+  double played = std::chrono::duration<double>(std::chrono::steady_clock::now() - restarted).count();
+  EXPECT_EQ(s->IsPlaying(), S_FALSE) << "still playing after 10 s";
+  EXPECT_GE(played, 0.25) << "ended before the restarted sound played through";
 }
 
 TEST(TonbrelPlayback, PlayingNeedsNoFileAfterTheLoad) {
