@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/vistrel/DisplayMode.h"
+
 struct Settings {
   int32_t Width;             // display mode: width, height, refresh rate, back-buffer format
   int32_t Height;
@@ -57,6 +59,15 @@ struct Settings {
   // The settings file's real path: SettingsFileName in StartDirectory (in the current
   // directory while StartDirectory is not set).
   static std::string FilePath();
+
+  // The display-mode fields (the first four) as the renderer takes them, and back.
+  DisplayMode Mode() const { return DisplayMode{Width, Height, RefreshRate, Format}; }
+  void SetMode(const DisplayMode& mode) {
+    Width = mode.Width;
+    Height = mode.Height;
+    RefreshRate = mode.RefreshRate;
+    Format = mode.Format;
+  }
 
   // The defaults of a first start (names kept).
   void SetDefaults();

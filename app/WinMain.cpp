@@ -50,7 +50,8 @@ void CreateRendererFromSettings(Settings& settings) {
 }
 
 HRESULT InitRenderer(Settings& settings) {
-  return Renderer->Init(MainWindow, MainWindow, 1, settings.RendererParam, &settings, settings.BonusCheck[5]);
+  DisplayMode mode = settings.Mode();
+  return Renderer->Init(MainWindow, MainWindow, 1, settings.RendererParam, &mode, settings.BonusCheck[5]);
 }
 
 void ReadDisplayMode() {

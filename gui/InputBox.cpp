@@ -2,7 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/MenuData.h"
-#include "gui/DialogParts.h"
+#include "gui/DialogBuilder.h"
 #include "gui/DialogSound.h"
 
 InputBox* InputBox::active_ = nullptr;

@@ -1,7 +1,7 @@
 #include "gui/YesNo.h"
 
 #include "app/Globals.h"
-#include "gui/DialogParts.h"
+#include "gui/DialogBuilder.h"
 #include "gui/DialogSound.h"
 
 int YesNoAnswer = 2;

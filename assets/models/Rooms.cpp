@@ -1,7 +1,8 @@
 // The four halls. Each room is written twice: as a plain model (room0W1.eff, room0W2.eff)
 // and as a lightmapped room with baked lamp light and occlusion (roomsh0W1.tbm, ...).
-// Part 1 holds the hall itself, part 2 the tables and furniture. Room-local coordinates:
-// floor at y = 0, table tops at y = 760 (the game sets rooms 760 below the match table top).
+// The first file of a room (W1) holds the hall itself, the second (W2) the tables and
+// furniture. Room-local coordinates: floor at y = 0, table tops at y = 760 (the game sets
+// rooms 760 below the match table top).
 // The tables stand where the hall's placement puts the match table: world 1 at (+-2000, +-3000),
 // world 2 at (0, +-5000), world 3 at (-1000, -1000), world 4 at (+-2000, 0).
 #include <cmath>

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "app/Settings.h"
 #include "platform/d3d8/D3D8Linux.h"
 
 // {87095342-6EE0-4836-910D-B88200355A1E}
@@ -35,10 +34,10 @@ class VistrelRenderer final : public Vistrel {
     return 0;
   }
 
-  HRESULT Init(HWND focusWindow, HWND deviceWindow, int fullScreen, int rendererParam, Settings* settings,
+  HRESULT Init(HWND focusWindow, HWND deviceWindow, int fullScreen, int rendererParam, const DisplayMode* mode,
                int vsync) override {
     (void)rendererParam;
-    if (!settings || !d3d_) return E_INVALIDARG;
+    if (!mode || !d3d_) return E_INVALIDARG;
     if (device_) {
       device_->Release();
       device_ = nullptr;
@@ -50,22 +49,28 @@ class VistrelRenderer final : public Vistrel {
     }
     // A mode of 0 x 0 takes the window's size; otherwise any sensible size is drawn off-screen
     // and scaled to the window, so the mode need not be one the display can switch to.
-    if (settings->Width < 0 || settings->Height < 0 || settings->Width > 8192 || settings->Height > 8192 ||
-        (settings->Width == 0) != (settings->Height == 0)) {
-      std::fprintf(stderr, "renderer: display mode %d x %d refused\n", settings->Width, settings->Height);
+    if (mode->Width < 0 || mode->Height < 0 || mode->Width > 8192 || mode->Height > 8192 ||
+        (mode->Width == 0) != (mode->Height == 0)) {
+      std::fprintf(stderr, "renderer: display mode %d x %d refused\n", mode->Width, mode->Height);
+      return E_INVALIDARG;
+    }
+    D3DFORMAT format = mode->Format == D3DFMT_UNKNOWN ? D3DFMT_X8R8G8B8 : D3DFORMAT(mode->Format);
+    if (format != D3DFMT_X8R8G8B8 && format != D3DFMT_A8R8G8B8 && format != D3DFMT_R5G6B5 &&
+        format != D3DFMT_X1R5G5B5) {
+      std::fprintf(stderr, "renderer: display format %d refused\n", mode->Format);
       return E_INVALIDARG;
     }
     D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = UINT(settings->Width);
-    pp.BackBufferHeight = UINT(settings->Height);
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+    pp.BackBufferWidth = UINT(mode->Width);
+    pp.BackBufferHeight = UINT(mode->Height);
+    pp.BackBufferFormat = format;
     pp.BackBufferCount = 1;
     pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
     pp.hDeviceWindow = hwnd;
     pp.Windowed = fullScreen ? FALSE : TRUE;
     pp.EnableAutoDepthStencil = TRUE;
     pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-    pp.FullScreen_RefreshRateInHz = settings->RefreshRate > 0 ? UINT(settings->RefreshRate) : 60;
+    pp.FullScreen_RefreshRateInHz = mode->RefreshRate > 0 ? UINT(mode->RefreshRate) : 60;
     pp.FullScreen_PresentationInterval = vsync ? D3DPRESENT_INTERVAL_ONE : D3DPRESENT_INTERVAL_IMMEDIATE;
     HRESULT hr = d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, focusWindow ? focusWindow : hwnd,
                                     D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device_);
@@ -78,13 +83,9 @@ class VistrelRenderer final : public Vistrel {
 
   IDirect3DDevice8* GetDevice() override { return device_; }
 
-  HRESULT SelectDisplayMode(int index, Settings* settings) override {
-    if (!settings || index < 0 || size_t(index) >= modes_.size()) return D3DERR_INVALIDCALL;
-    const DisplayMode& m = modes_[size_t(index)];
-    settings->Width = m.Width;
-    settings->Height = m.Height;
-    settings->RefreshRate = m.RefreshRate;
-    settings->Format = m.Format;
+  HRESULT SelectDisplayMode(int index, DisplayMode* mode) override {
+    if (!mode || index < 0 || size_t(index) >= modes_.size()) return D3DERR_INVALIDCALL;
+    *mode = modes_[size_t(index)];
     return D3D_OK;
   }
 

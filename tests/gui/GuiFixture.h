@@ -86,9 +86,9 @@ const char kMenuXml[] =
 class TestRenderer : public Vistrel {
  public:
   ULONG Release() override { return 0; }
-  HRESULT Init(HWND, HWND, int, int, Settings*, int) override { return S_OK; }
+  HRESULT Init(HWND, HWND, int, int, const DisplayMode*, int) override { return S_OK; }
   IDirect3DDevice8* GetDevice() override { return device; }
-  HRESULT SelectDisplayMode(int, Settings*) override { return E_FAIL; }
+  HRESULT SelectDisplayMode(int, DisplayMode*) override { return E_FAIL; }
   HRESULT GetDisplayModeText(int, char* text) override {
     text[0] = 0;
     return E_FAIL;

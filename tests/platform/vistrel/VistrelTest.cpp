@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Settings.h"
 #include "platform/d3d8/D3D8Linux.h"
 #include "platform/vistrel/Vistrel.h"
 #include "platform/win32/win32.h"
@@ -29,16 +28,12 @@ class VistrelTest : public ::testing::Test {
                            GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, nullptr,
                            nullptr);
     ASSERT_NE(hwnd_, nullptr);
-    // The record as the settings file holds it (only the display fields matter here).
-    std::memset(record_, 0, sizeof(record_));
-    settings_ = reinterpret_cast<Settings*>(record_);
   }
   void TearDown() override {
     if (hwnd_) DestroyWindow(hwnd_);
   }
   HWND hwnd_ = nullptr;
-  alignas(Settings) unsigned char record_[sizeof(Settings)];
-  Settings* settings_ = nullptr;
+  DisplayMode mode_{};
 };
 
 }  // namespace
@@ -63,12 +58,12 @@ TEST_F(VistrelTest, ListsModesAndWritesTheChosenOneIntoTheRecord) {
   char text[MAX_PATH];
   ASSERT_EQ(r->GetDisplayModeText(i800, text), S_OK);
   EXPECT_EQ(std::string(text).substr(0, 9), "800 x 600");
-  ASSERT_EQ(r->SelectDisplayMode(i800, settings_), S_OK);
-  EXPECT_EQ(settings_->Width, 800);
-  EXPECT_EQ(settings_->Height, 600);
-  EXPECT_EQ(settings_->RefreshRate, modes[size_t(i800)].RefreshRate);
-  EXPECT_EQ(settings_->Format, D3DFMT_X8R8G8B8);
-  EXPECT_EQ(r->SelectDisplayMode(count, settings_), D3DERR_INVALIDCALL);
+  ASSERT_EQ(r->SelectDisplayMode(i800, &mode_), S_OK);
+  EXPECT_EQ(mode_.Width, 800);
+  EXPECT_EQ(mode_.Height, 600);
+  EXPECT_EQ(mode_.RefreshRate, modes[size_t(i800)].RefreshRate);
+  EXPECT_EQ(mode_.Format, D3DFMT_X8R8G8B8);
+  EXPECT_EQ(r->SelectDisplayMode(count, &mode_), D3DERR_INVALIDCALL);
   EXPECT_EQ(r->GetDisplayModeText(-1, text), D3DERR_INVALIDCALL);
   EXPECT_STREQ(text, "");
   r->Release();
@@ -78,11 +73,11 @@ TEST_F(VistrelTest, FullScreenDeviceInTheRecordsModeIsLostWithItsWindow) {
   Vistrel* r = nullptr;
   ASSERT_EQ(CreateDirect3DInterface(IID_Vistrel, &r), S_OK);
   EXPECT_EQ(r->GetDevice(), nullptr);
-  settings_->Width = 800;
-  settings_->Height = 600;
-  settings_->RefreshRate = 60;
-  settings_->Format = D3DFMT_X8R8G8B8;
-  ASSERT_EQ(r->Init(hwnd_, hwnd_, 1, 0, settings_, 0), D3D_OK);
+  mode_.Width = 800;
+  mode_.Height = 600;
+  mode_.RefreshRate = 60;
+  mode_.Format = D3DFMT_X8R8G8B8;
+  ASSERT_EQ(r->Init(hwnd_, hwnd_, 1, 0, &mode_, 0), D3D_OK);
   IDirect3DDevice8* dev = r->GetDevice();
   ASSERT_NE(dev, nullptr);
   D3DDISPLAYMODE mode;
@@ -116,13 +111,45 @@ TEST_F(VistrelTest, FullScreenDeviceInTheRecordsModeIsLostWithItsWindow) {
   // The game's way back: a new renderer object in a new mode.
   r->Release();
   ASSERT_EQ(CreateDirect3DInterface(IID_Vistrel, &r), S_OK);
-  settings_->Width = 640;
-  settings_->Height = 480;
-  ASSERT_EQ(r->Init(hwnd_, hwnd_, 1, 0, settings_, 0), D3D_OK);
+  mode_.Width = 640;
+  mode_.Height = 480;
+  ASSERT_EQ(r->Init(hwnd_, hwnd_, 1, 0, &mode_, 0), D3D_OK);
   r->GetDevice()->GetDisplayMode(&mode);
   EXPECT_EQ(mode.Width, 640u);
   EXPECT_EQ(r->GetDevice()->TestCooperativeLevel(), D3D_OK);
-  settings_->Width = -5;
-  EXPECT_LT(r->Init(hwnd_, hwnd_, 1, 0, settings_, 0), 0) << "a nonsensical mode is refused";
+  mode_.Width = -5;
+  EXPECT_LT(r->Init(hwnd_, hwnd_, 1, 0, &mode_, 0), 0) << "a nonsensical mode is refused";
   r->Release();
+}
+
+TEST_F(VistrelTest, TheBackBufferHasTheModesFormat) {
+  struct Case {
+    int32_t format;
+    D3DFORMAT expected;  // D3DFMT_UNKNOWN: refused
+  } cases[] = {
+      {D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8}, {D3DFMT_R5G6B5, D3DFMT_R5G6B5}, {D3DFMT_A8R8G8B8, D3DFMT_A8R8G8B8},
+      {0, D3DFMT_X8R8G8B8},  // no format given: the usual one
+      {12345, D3DFMT_UNKNOWN},
+  };
+  for (const Case& c : cases) {
+    Vistrel* r = nullptr;
+    ASSERT_EQ(CreateDirect3DInterface(IID_Vistrel, &r), S_OK);
+    mode_ = DisplayMode{640, 480, 60, c.format};
+    HRESULT hr = r->Init(hwnd_, hwnd_, 1, 0, &mode_, 0);
+    if (c.expected == D3DFMT_UNKNOWN) {
+      EXPECT_LT(hr, 0) << "format " << c.format << " is refused";
+    } else {
+      ASSERT_EQ(hr, D3D_OK) << c.format;
+      D3DDISPLAYMODE mode;
+      r->GetDevice()->GetDisplayMode(&mode);
+      EXPECT_EQ(mode.Format, c.expected) << c.format;
+      IDirect3DSurface8* back = nullptr;
+      ASSERT_EQ(r->GetDevice()->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+      D3DSURFACE_DESC desc;
+      back->GetDesc(&desc);
+      EXPECT_EQ(desc.Format, c.expected) << c.format;
+      back->Release();
+    }
+    r->Release();
+  }
 }

@@ -1,4 +1,4 @@
-#include "gui/DialogParts.h"
+#include "gui/DialogBuilder.h"
 
 #include "app/Globals.h"
 #include "app/MenuData.h"
