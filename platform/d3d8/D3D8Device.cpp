@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "platform/d3d8/D3D8Fvf.h"
 #include "platform/d3d8/D3D8IndexBuffer.h"
@@ -194,7 +196,7 @@ HRESULT D3D8Device::Init(SDL_Window* window, D3DPRESENT_PARAMETERS* params, IDir
   params->BackBufferWidth = width_;
   params->BackBufferHeight = height_;
   if (!CreateFramebuffer()) return D3DERR_NOTAVAILABLE;
-  SDL_GL_SetSwapInterval(params_.FullScreen_PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+  ApplyPresentationInterval();
   SetDefaultState();
   InvalidateGLState();
   return D3D_OK;
@@ -548,12 +550,53 @@ HRESULT D3D8Device::Reset(D3DPRESENT_PARAMETERS* params) {
     coop_ = Coop::NotReset;
     return D3DERR_NOTAVAILABLE;
   }
-  SDL_GL_SetSwapInterval(params_.FullScreen_PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+  ApplyPresentationInterval();
   SetDefaultState();
   InvalidateGLState();
   coop_ = Coop::Ok;
   hadFocus_ = false;
   return D3D_OK;
+}
+
+namespace {
+
+int64_t MonotonicNs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+}  // namespace
+
+void D3D8Device::ApplyPresentationInterval() {
+  // Waiting for the vertical sync is the swap interval 1; without it (or when the display
+  // cannot wait) the frames are held to the mode's refresh rate by sleeping.
+  bool vsync = params_.FullScreen_PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE;
+  bool waits = SDL_GL_SetSwapInterval(vsync ? 1 : 0) == 0 && vsync && SDL_GL_GetSwapInterval() == 1;
+  UINT hz = params_.FullScreen_RefreshRateInHz ? params_.FullScreen_RefreshRateInHz : 60;
+  hz = std::min(std::max(hz, 10u), 1000u);
+  framePeriodNs_ = waits || !pacingAllowed_ ? 0 : 1000000000 / int64_t(hz);
+  nextFrameNs_ = 0;
+}
+
+void D3D8Device::AllowPacing(bool allow) {
+  pacingAllowed_ = allow;
+  if (MakeCurrent()) ApplyPresentationInterval();
+}
+
+void D3D8Device::PaceFrame() {
+  if (!framePeriodNs_) return;
+  int64_t now = MonotonicNs();
+  // A frame that ran late starts the count again rather than hurrying the next ones.
+  if (nextFrameNs_ == 0 || now > nextFrameNs_ + framePeriodNs_) nextFrameNs_ = now;
+  if (now < nextFrameNs_) {
+    timespec until;
+    until.tv_sec = time_t(nextFrameNs_ / 1000000000);
+    until.tv_nsec = long(nextFrameNs_ % 1000000000);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+  }
+  nextFrameNs_ += framePeriodNs_;
 }
 
 HRESULT D3D8Device::Present(const RECT*, const RECT*, HWND, const void*) {
@@ -571,6 +614,7 @@ HRESULT D3D8Device::Present(const RECT*, const RECT*, HWND, const void*) {
                     same ? GL_NEAREST : GL_LINEAR);
   SDL_GL_SwapWindow(window_);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  PaceFrame();
   return D3D_OK;
 }
 
@@ -1825,6 +1869,10 @@ void D3D8_ForceDeviceLost(IDirect3DDevice8* device) {
 HRESULT D3D8_ReadBackBuffer(IDirect3DDevice8* device, UINT x, UINT y, UINT width, UINT height, DWORD* argb) {
   if (!device) return D3DERR_INVALIDCALL;
   return static_cast<D3D8Device*>(device)->ReadBackBuffer(x, y, width, height, argb);
+}
+
+void D3D8_SetFramePacing(IDirect3DDevice8* device, bool paced) {
+  if (device) static_cast<D3D8Device*>(device)->AllowPacing(paced);
 }
 
 void D3D8_GetStats(IDirect3DDevice8* device, D3D8Stats* stats) {

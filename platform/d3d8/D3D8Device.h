@@ -178,6 +178,14 @@ class D3D8Device final : public IDirect3DDevice8 {
   void ApplyUniforms(const D3D8Program& prog, bool all);
   void SetupVertexArrays(const BYTE* base, UINT stride, DWORD fvf);
   void Destroy();
+  // Sets the swap interval and the pacing for the present parameters.
+  void ApplyPresentationInterval();
+  void PaceFrame();
+
+ public:
+  void AllowPacing(bool allow);
+
+ private:
 
   // Window, context, framebuffer
   SDL_Window* window_ = nullptr;
@@ -189,6 +197,11 @@ class D3D8Device final : public IDirect3DDevice8 {
   GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
   bool clipControl_ = false;
   GLint maxTextureSize_ = 2048;
+  // Frame pacing: with no wait for vertical sync (or none to be had), Present sleeps out the
+  // rest of each frame of the display's refresh rate. 0: not paced.
+  int64_t framePeriodNs_ = 0;
+  int64_t nextFrameNs_ = 0;
+  bool pacingAllowed_ = true;
   D3D8Surface* backBuffer_ = nullptr;
   D3D8Surface* depthSurface_ = nullptr;
 

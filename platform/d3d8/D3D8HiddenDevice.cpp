@@ -22,6 +22,7 @@ IDirect3DDevice8* D3D8_CreateHiddenDevice(UINT width, UINT height, SDL_Window** 
     SDL_DestroyWindow(window);
     return nullptr;
   }
+  D3D8_SetFramePacing(device, false);
   if (windowOut) *windowOut = window;
   return device;
 }

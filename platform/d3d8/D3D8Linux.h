@@ -17,7 +17,7 @@ HRESULT D3D8_CreateDeviceForWindow(SDL_Window* window, D3DPRESENT_PARAMETERS* pa
 
 // A windowed device on a new hidden SDL window of the given size (for tools, tests and
 // benchmarks; under Xvfb there is no display to show it anyway): 24-bit depth, 8-bit stencil,
-// no wait for vertical sync. Initialises SDL's video. Null when no window or device could be
+// no wait for vertical sync and no frame pacing. Initialises SDL's video. Null when no window or device could be
 // made; *window (when given) receives the window, which the caller destroys after the device.
 IDirect3DDevice8* D3D8_CreateHiddenDevice(UINT width, UINT height, SDL_Window** window = nullptr);
 
@@ -30,6 +30,12 @@ void D3D8_ForceDeviceLost(IDirect3DDevice8* device);
 // into argb, rows top first, each pixel 0xAARRGGBB. Call before Present.
 HRESULT D3D8_ReadBackBuffer(IDirect3DDevice8* device, UINT x, UINT y, UINT width, UINT height,
                             DWORD* argb);
+
+// With no wait for vertical sync (D3DPRESENT_INTERVAL_IMMEDIATE, or a display that cannot
+// wait), Present holds each frame to the refresh rate of the mode (FullScreen_RefreshRateInHz,
+// 60 when 0) by sleeping out the rest of the frame. Benchmarks that measure what a frame costs
+// turn that off; hidden devices start without it.
+void D3D8_SetFramePacing(IDirect3DDevice8* device, bool paced);
 
 // Counters of the work the device has done since it was created (for benchmarks).
 struct D3D8Stats {

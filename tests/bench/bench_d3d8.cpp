@@ -104,7 +104,7 @@ void BM_ThousandQuadsOneDrawEach(benchmark::State& state) {
   d->SetTexture(0, nullptr);
   t->Release();
 }
-BENCHMARK(BM_ThousandQuadsOneDrawEach)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThousandQuadsOneDrawEach)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A textured quad buffer bound for drawing, released with the object.
 struct QuadBuffer {
@@ -146,7 +146,7 @@ void BM_ThousandQuadsFromOneBuffer(benchmark::State& state) {
   }
   Report(state, d, before);
 }
-BENCHMARK(BM_ThousandQuadsFromOneBuffer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThousandQuadsFromOneBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // 200 labels a frame, each written into the same managed buffer and drawn at once (the
 // interface's text: lock, fill, unlock, draw, 200 times over one buffer).
@@ -173,7 +173,7 @@ void BM_TwoHundredRefillsOfOneBuffer(benchmark::State& state) {
   }
   Report(state, d, before);
 }
-BENCHMARK(BM_TwoHundredRefillsOfOneBuffer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoHundredRefillsOfOneBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // 60 models of 96 triangles (about 5800 triangles), lit by a point light, with a base texture
 // and a lightmap on two stages, in a perspective view with fog: a match frame's shape.
@@ -271,7 +271,7 @@ void BM_LitTwoStageModels(benchmark::State& state) {
   base->Release();
   light->Release();
 }
-BENCHMARK(BM_LitTwoStageModels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LitTwoStageModels)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -66,7 +66,7 @@ void BM_Labels200_Unchanged(benchmark::State& state) {
   state.counters["rebuilds_per_frame"] =
       benchmark::Counter(static_cast<double>(Rebuilds(labels) - before) / state.iterations());
 }
-BENCHMARK(BM_Labels200_Unchanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Labels200_Unchanged)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Labels200_AllChanged(benchmark::State& state) {
   IDirect3DDevice8* device = Device();
@@ -86,7 +86,7 @@ void BM_Labels200_AllChanged(benchmark::State& state) {
   state.counters["rebuilds_per_frame"] =
       benchmark::Counter(static_cast<double>(Rebuilds(labels) - before) / state.iterations());
 }
-BENCHMARK(BM_Labels200_AllChanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Labels200_AllChanged)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,12 +1,15 @@
 // The frame loop in its steady state: one RenderLoop of the menus with the generated data,
-// on a private X server. Reports frames per second and, per frame, heap allocations and
-// files opened (both should be 0: a frame does no allocation and no file access).
+// on a private X server, paced as the game runs (60 frames a second without vertical sync).
+// Reports frames per second of wall time, the CPU of the process per frame and per second of
+// wall time (cores), and, per frame, heap allocations and files opened (both should be 0: a
+// frame does no allocation and no file access).
 #include "app/GameState.h"
 #include "app/Globals.h"
 #include "app/XmlDocument.h"
 #include "platform/handrix/Handrix.h"
 #include "tests/app/ShellTestSupport.h"
 #include "tests/app/XScreen.h"
+#include "tests/bench/BenchClock.h"
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
@@ -87,6 +90,7 @@ static void BM_MenuFrame(benchmark::State& state) {
     return;
   }
   long allocations = g_allocations, opens = g_opens;
+  FrameClock clock;
   for (auto _ : state) {
     if (FAILED(RenderLoop())) {
       g_ready = false;
@@ -95,11 +99,11 @@ static void BM_MenuFrame(benchmark::State& state) {
     }
   }
   double frames = static_cast<double>(state.iterations());
-  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  clock.Report(state, frames);
   state.counters["allocs_per_frame"] = (g_allocations - allocations) / frames;
   state.counters["opens_per_frame"] = (g_opens - opens) / frames;
 }
-BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 int main(int argc, char** argv) {
   PrivateDisplay display;

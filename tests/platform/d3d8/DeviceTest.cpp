@@ -1,6 +1,7 @@
 // The device drawn with real OpenGL and read back as pixels.
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <thread>
 
 #include "tests/platform/d3d8/GLFixture.h"
@@ -597,6 +598,28 @@ TEST_F(GLTest, TextureStageOperations) {
   }
   dev_->SetTexture(0, nullptr);
   tex->Release();
+}
+
+// Without a wait for vertical sync, Present holds the frames to the mode's refresh rate (60
+// frames a second when the parameters name none) by sleeping, not by spinning.
+TEST_F(GLTest, PresentHoldsFramesToTheRefreshRateBySleeping) {
+  D3D8_SetFramePacing(dev_, true);
+  auto now = [](clockid_t clock) {
+    timespec t;
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+  };
+  ASSERT_EQ(dev_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  const int frames = 13;
+  double wall0 = now(CLOCK_MONOTONIC), cpu0 = now(CLOCK_THREAD_CPUTIME_ID);
+  for (int i = 0; i < frames; ++i) {
+    Clear(0xFF000000 | DWORD(i));
+    ASSERT_EQ(dev_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  }
+  double wall = now(CLOCK_MONOTONIC) - wall0, cpu = now(CLOCK_THREAD_CPUTIME_ID) - cpu0;
+  EXPECT_GE(wall, 0.95 * frames / 60.0) << "frames came faster than the refresh rate";
+  EXPECT_LT(cpu, 0.5 * wall) << "the wait spent the processor";
+  D3D8_SetFramePacing(dev_, false);
 }
 
 // A stage whose first colour argument is an unbound texture counts as disabled: it and the
