@@ -97,7 +97,7 @@ void Draw(IDirect3DDevice8* device) {
     case GAME_STATE_GAME:
     case GAME_STATE_NET_GAME:
       Checkpoint("GameRender.");
-      GameRender();
+      if (!GameRender()) throw "Game render failed";
       break;
     case GAME_STATE_SCREEN_ZASTAVKA:
       Checkpoint("ScreenZastavka Draw.");

@@ -36,3 +36,9 @@ String260 InterfaceFolder("data\\textures\\interface\\");
 int GameState = GAME_STATE_NONE;
 int PendingGameState = GAME_STATE_NONE;
 int DeviceResetRequest = 0;
+
+// The mode flags of app/MatchEntry.h, shared by the screens, the match and the network.
+int TrainingFlag = 0;
+int ChampionshipMatch = 0;
+int CompanyMatch = 0;
+int NetGameFlag = 0;

@@ -1,6 +1,7 @@
 #include "screens/StartMenu.h"
 #include "app/Globals.h"
 #include "app/InputState.h"
+#include "app/Settings.h"
 #include "gui/Button.h"
 #include "gui/Label.h"
 #include "gui/Picture.h"
@@ -18,6 +19,18 @@ void OnExit(Control*, float, float) {
   NextScreen = ScreenQuit;
 }
 
+// A single game against opponent 1 in the first hall, until the game selection exists.
+void OnQuickMatch(Control*, float, float) {
+  PlayClickSound();
+  Settings s;
+  s.LoadOrCreate();
+  s.GameSelection = -1;
+  s.OpponentNumber = 1;
+  std::snprintf(s.Player2Name, sizeof s.Player2Name, "%s", "Opponent 1");
+  s.Save();
+  NextScreen = ScreenStartMatch;
+}
+
 }  // namespace
 
 bool StartMenu::Create() {
@@ -25,12 +38,13 @@ bool StartMenu::Create() {
   background = MakeBackground("start_game001.jpg");
   namePanel = MakeNamePanel("Interface.StartMenu.NamePanel", FloatRect().Set(322, 42, 708, 110));
   if (!background || !namePanel) return false;
-  static const float rows[4][2] = {{318, 374}, {408, 463}, {498, 552}, {588, 641}};
-  for (int i = 0; i < 4; ++i) {
+  static const float rows[5][2] = {{318, 374}, {408, 463}, {498, 552}, {588, 641}, {678, 731}};
+  for (int i = 0; i < 5; ++i) {
     char section[64];
     std::snprintf(section, sizeof section, "Interface.StartMenu.Buttons.But%d", i + 1);
     buttons[i] = MakeMenuButton("Interface.StartMenu.Buttons.Property", section,
-                                FloatRect().Set(379, rows[i][0], 649, rows[i][1]), OnExit, i == 3);
+                                FloatRect().Set(379, rows[i][0], 649, rows[i][1]), i == 4 ? OnQuickMatch : OnExit,
+                                i >= 3);
     if (!buttons[i]) return false;
   }
   buttons[3]->selected = 1;  // the keyboard focus
@@ -45,8 +59,8 @@ void StartMenu::Draw(int flag) {
 }
 
 int StartMenu::ProcessMouse(const FrameInput& input, Hint* hint) {
-  if (buttons[3])
-    buttons[3]->ProcessMouse(input, hint);
+  for (int i = 3; i < 5; ++i)
+    if (buttons[i]) buttons[i]->ProcessMouse(input, hint);
   return 1;
 }
 

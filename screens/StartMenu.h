@@ -1,6 +1,6 @@
-// The start screen. This version shows the screen with its four buttons; only Exit acts
-// (click, Enter on the focused button, or Escape), the others are shown unavailable until
-// the profile screens exist.
+// The start screen. This version shows the screen with its buttons: Exit acts (click, Enter on
+// the focused button, or Escape) and Quick match starts a single game against opponent 1 in
+// the first hall; the others are shown unavailable until the profile screens exist.
 #pragma once
 #include "app/FrameInput.h"
 #include "gui/Screen.h"
@@ -22,5 +22,5 @@ class StartMenu : public Screen {
   int built = 0;
   Picture* background = nullptr;
   Label* namePanel = nullptr;
-  Button* buttons[4] = {nullptr, nullptr, nullptr, nullptr};
+  Button* buttons[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
 };

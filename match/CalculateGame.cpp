@@ -1,0 +1,214 @@
+// One frame of the match: every animated object in a fixed order, the in-game dialogs, the
+// keys of play, and the rally machine.
+#include <cmath>
+#include "app/Globals.h"
+#include "app/MenuData.h"
+#include "app/PlayerInfo.h"
+#include "app/Settings.h"
+#include "gui/MsgBox.h"
+#include "gui/YesNo.h"
+#include "match/ArenaScenery.h"
+#include "match/GameSound.h"
+#include "match/MatchGlobals.h"
+
+float MatchStepOverride = 0;
+
+namespace {
+
+// Which of the dialogs that the match opened is waiting for its answer.
+int g_endMessageOpen = 0;   // the end-of-match message on the shell's message box
+int g_leaveOpen = 0;        // the leave question on the shell's yes/no dialog
+int g_continueOpen = 0;     // the play-again question
+
+String260 MenuText(const char* key) {
+  char text[260] = "";
+  if (!GetMenuString(key, "Caption", text, sizeof text)) GetMenuString(key, "Text", text, sizeof text);
+  for (char* c = text; *c; ++c)
+    if (*c == '*') *c = '\n';
+  return String260(text);
+}
+
+bool DialogOpen() {
+  return (MMsgBox && MMsgBox->open && g_endMessageOpen) || (MYesNo && MYesNo->open && g_leaveOpen) ||
+         (Continue && Continue->open && g_continueOpen);
+  // Plug-in: the result table and the help overlay count as open dialogs too.
+}
+
+// The match has been won: the profile's statistics.
+void RecordMatch() {
+  if (DoublesFlag || NetGameFlag || !PlayerProfil) return;
+  const int won = PlayerSlots[1].Games >= Referee.GamesPerMatch ? 1 : 0;
+  PlayerProfil->MatchesPlayed += 1;
+  PlayerProfil->MatchesWon += won;
+  Settings s;
+  s.LoadOrCreate();
+  const int n = s.OpponentNumber;
+  if (n >= 0 && n <= 12) {
+    auto& stats = BonusGame == 0 ? PlayerProfil->OpponentStats : PlayerProfil->BonusStats;
+    stats[n][0] += 1;
+    stats[n][1] += won;
+  } else {
+    MatchLog("Match: opponent number %d is outside 0..12; no opponent statistics", n);
+  }
+  // Plug-in: championship and career bookkeeping (NextScreen 10 / 11).
+  PlayerProfil->SaveToFile();
+}
+
+// The end of the match: the message, or straight on when there is no message box.
+void EndOfMatch() {
+  if (MMsgBox && MatchDevice) {
+    const bool won = PlayerSlots[1].Games >= Referee.GamesPerMatch;
+    MMsgBox->Show(MenuText(won ? "Interface.MsgBox.Msg12" : "Interface.MsgBox.Msg11"), 1);
+    g_endMessageOpen = 1;
+    return;
+  }
+  RecordMatch();
+  RallyState = RALLY_LEAVE;
+}
+
+void AfterEndMessage() {
+  RecordMatch();
+  if (NetGameFlag || BonusGame) {
+    RallyState = RALLY_LEAVE;
+    return;
+  }
+  // Plug-in: a championship match hands over to the standings.
+  if (Continue && MatchDevice) {
+    Continue->Show(MenuText("Interface.YesNo.Msg4"));
+    g_continueOpen = 1;
+  } else {
+    RallyState = RALLY_LEAVE;
+  }
+}
+
+void UpdateShadows() {
+  // Plug-in: with ShadowsOn the shadow volumes of the rackets and the ball follow their
+  // models (ScaleWorldDown / ScaleWorldUp around it).
+}
+
+}  // namespace
+
+int CalculateGame(const FrameInput& input) {
+  float dt = MatchStepOverride > 0 ? MatchStepOverride : static_cast<float>(MatchTimer.GetLap());
+  if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
+  if (dt > MaxFrameStep) dt = MaxFrameStep;
+
+  // Plug-in: the rain (with the camera, 2 dt); the score display's fade timers; F1 opens the
+  // help overlay.
+  const bool dialog = DialogOpen();
+  if (!dialog) {
+    // Plug-in: the referee-message fade; world 1's racket and ball at full scale for the
+    // effects; BallGhosts; RacketTrail from the racket history; the bonus games' updates and,
+    // on the host, their states to the client; the client's own bonus steps.
+  }
+  // Plug-in: network chat keys (grave, F4, Enter) and Chat::Update.
+  // Plug-in: the storm, steam, hall screen, candles and waterfalls.
+  // Plug-in: TableNet's wave (Setka::Update).
+  if (GameSound) GameSound->Tick(dt);
+
+  // Dialog routing: the first open dialog takes the input.
+  if (g_endMessageOpen && MMsgBox) {
+    MMsgBox->ProcessMouse(input, CursorHint);
+    MMsgBox->ProcessKeys(input);
+    if (!MMsgBox->open) {
+      g_endMessageOpen = 0;
+      AfterEndMessage();
+    }
+    if (RallyState != RALLY_LEAVE) return 0;
+  } else if (g_leaveOpen && MYesNo) {
+    MYesNo->ProcessMouse(input, CursorHint);
+    MYesNo->ProcessKeys(input);
+    if (!MYesNo->open) {
+      g_leaveOpen = 0;
+      if (YesNoAnswer == 1) {
+        RallyState = RALLY_LEAVE;
+        // Plug-in: RM_LEAVE to the peer; a championship match counts as lost unless won.
+      }
+    }
+    if (RallyState != RALLY_LEAVE) return 0;
+  } else if (g_continueOpen && Continue) {
+    Continue->ProcessMouse(input, CursorHint);
+    Continue->ProcessKeys(input);
+    if (!Continue->open) {
+      g_continueOpen = 0;
+      if (YesNoAnswer == 1) NewMatch();
+      else RallyState = RALLY_LEAVE;
+    }
+    if (RallyState != RALLY_LEAVE) return 0;
+  } else {
+    // Plug-in: the chat line takes the keys while ChatOpen.
+    if (input.Pressed(0x01) && MYesNo && MatchDevice && !ChatOpen) {
+      MYesNo->Show(MenuText("Interface.YesNo.Msg3"));
+      g_leaveOpen = 1;
+      return 0;
+    }
+    if (PeerLeft) {
+      PeerLeftTimer += dt;
+      if (PeerLeftTimer > PeerLeftDelay) RallyState = RALLY_LEAVE;
+    }
+    // Plug-in: F2 starts or ends the instant replay (no bonus game, chat closed, rally
+    // state 5 with RallyNumber > 1).
+    if (NetGameFlag && RallyState != RALLY_REPLAY) {
+      // Plug-in: RM_ALIVE to the peer.
+      AliveTimer += dt;
+      if (AliveTimer > AliveTimerCap) AliveTimer = AliveTimerCap;
+    }
+  }
+
+  const bool play = !NetGameFlag || AliveTimer <= PeerTimeout || RallyState == RALLY_LEAVE ||
+                    RallyState == RALLY_REPLAY || PeerLeft;
+  if (!play) return 0;
+  // Plug-in: GameLock is held from here to the end of the dispatch in a network match.
+  const bool computer = !NetGameFlag;
+  switch (RallyState) {
+    case RALLY_PLAY:
+    case RALLY_SERVE:
+      // Plug-in: ReplayRecordTick.
+      CameraFollow(dt);
+      PlayerControl(dt, input);
+      if (computer) Opponent.Run(dt);
+      // Plug-in: PartnerControl::Move.
+      BallStep(dt, 0);
+      if (RallyState == RALLY_SERVE) Referee.PointOverTimer = 0;
+      break;
+    case RALLY_LEAVE:
+      // Plug-in: a network match stops the receive thread between two datagrams, deletes
+      // GameLock and ends the session.
+      return 1;
+    case RALLY_WAIT_SERVE:
+      CameraFollow(dt);
+      if (computer) Opponent.Run(dt);
+      // Plug-in: PartnerControl::Move.
+      PlayerControl(dt, input);
+      Serve(dt, input);
+      break;
+    case RALLY_POINT_OVER:
+      // Plug-in: ReplayRecordTick.
+      CameraFollow(dt);
+      if (computer) Opponent.Run(dt);
+      // Plug-in: PartnerControl::Move.
+      PlayerControl(dt, input);
+      BallStep(dt, 0);
+      Referee.PointOverTimer += dt;
+      if (Referee.PointOverTimer > Referee.PointOverDelay) {
+        StartPoint();
+        if (MatchWinner()) EndOfMatch();
+        if (RallyState == RALLY_LEAVE) return 1;
+      }
+      break;
+    case RALLY_REPLAY:
+      // Plug-in: the replay's overlay, clock and ReplayPlayStep.
+      CameraFollow(dt);
+      break;
+    case RALLY_TRAINING:
+      // Plug-in: TrainingGame::LessonScript and the lesson's own rally state.
+      CameraFollow(dt);
+      PlayerControl(dt, input);
+      break;
+    default:
+      break;
+  }
+  // Plug-in: with the token bonus game the ball model takes its scale.
+  UpdateShadows();
+  return 0;
+}

@@ -1,0 +1,103 @@
+// One match frame drawn in its fixed order.
+#include <cstring>
+#include "app/Globals.h"
+#include "gui/MsgBox.h"
+#include "gui/YesNo.h"
+#include "match/ArenaScenery.h"
+#include "match/MatchGlobals.h"
+#include "scene/GameModel.h"
+
+namespace {
+DWORD FloatBits(float f) {
+  DWORD d;
+  std::memcpy(&d, &f, 4);
+  return d;
+}
+}  // namespace
+
+void SetFog(DWORD colour, float start, float end) {
+  if (!MatchDevice) return;
+  MatchDevice->SetRenderState(D3DRS_FOGENABLE, TRUE);
+  MatchDevice->SetRenderState(D3DRS_FOGCOLOR, colour);
+  MatchDevice->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR);
+  MatchDevice->SetRenderState(D3DRS_FOGSTART, FloatBits(start));
+  MatchDevice->SetRenderState(D3DRS_FOGEND, FloatBits(end));
+}
+
+int GameRender() {
+  IDirect3DDevice8* d = MatchDevice;
+  if (!d) return 0;
+  ScaleWorldDown();
+  try {
+    d->SetRenderState(D3DRS_EDGEANTIALIAS, TRUE);
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    d->SetTransform(D3DTS_WORLD, &identity);
+    d->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+    d->SetRenderState(D3DRS_LIGHTING, TRUE);
+    if (FogMarker) SetFog(0xFFFFFFFF, 0, 40000);
+
+    // Plug-in: in training, while the lesson has no ball in play, ShowMark = 0.
+    const bool drawMark = MarkOn && ShowMark && StrokeTimer > 0.1f && BonusGame != 5;
+    // Plug-in: with the championship standings or the help overlay open the scene is skipped.
+    const bool scene = true;
+    if (drawMark && Metka && scene) Metka->RenderIfVisible(0);
+    if (scene) {
+      for (GameModel* m : RoomParts)
+        if (m) m->RenderIfVisible(0);
+      d->SetRenderState(D3DRS_LIGHTING, FALSE);
+      if (SkyModel) SkyModel->RenderIfVisible(0);
+      // Plug-in: the storm (Zipper::Render).
+      if (ClampModel) ClampModel->RenderIfVisible(0);
+      if (WallModel && ScenerySignZ == 1) WallModel->RenderIfVisible(0);
+      // Plug-in: the candles while ScenerySignZ is 1.
+      d->SetRenderState(D3DRS_LIGHTING, TRUE);
+      if (FireModel && ScenerySignZ == 1 && EffectsOn) FireModel->RenderIfVisible(0);
+      // Plug-in: world 2 waterfalls, world 4 hall screen (with EffectsOn).
+
+      // Plug-in: the bonus-game objects: Bonus2, 1, 3, 4, 5, 6, 7, 8, 10, 11, 12.
+      // Plug-in: with ShadowsOn, RenderShadowVolumes ("Error render shadow volume").
+
+      d->SetRenderState(D3DRS_LIGHTING, TRUE);
+      if (World == 1) d->SetRenderState(D3DRS_NORMALIZENORMALS, TRUE);
+      if (PlayerRaketka) PlayerRaketka->RenderIfVisible(0);
+      if (OpponentRaketka && !TrainingFlag) OpponentRaketka->RenderIfVisible(0);
+      if (OpponentRaketka2) OpponentRaketka2->RenderIfVisible(0);
+      if (PartnerRaketka) PartnerRaketka->RenderIfVisible(0);
+      if (BallModel && !TrainingFlag) BallModel->RenderIfVisible(0);
+      d->SetRenderState(D3DRS_NORMALIZENORMALS, FALSE);
+
+      // Plug-in: Bonus9's objects; the training lesson's own drawing.
+      // Plug-in: RacketTrail (Shleyf::Render).
+      d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+      // Plug-in: the steam emitters (world 4), TableNet, the ExtraNets of world 1, the
+      // replay overlay.
+      d->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+      // Plug-in: BallGhosts when |v_x| + |v_z| > 6000; the rain.
+    }
+    d->SetRenderState(D3DRS_FOGENABLE, FALSE);
+    // Plug-in: GameScreen and its two timed captions; the training panel.
+    // Overlays: the dialogs, then the pointer.
+    // Plug-in: the result table, the help overlay; the peer-left and pause captions.
+    bool pointer = false;
+    if (MMsgBox && MMsgBox->open) MMsgBox->Draw(1), pointer = true;
+    if (MYesNo && MYesNo->open) MYesNo->Draw(1), pointer = true;
+    if (Continue && Continue->open) Continue->Draw(1), pointer = true;
+    if (pointer && CursorHint) {
+      // Plug-in: the pointer over the dialogs (CursorHint->Draw).
+    }
+    d->SetRenderState(D3DRS_LIGHTING, FALSE);
+    // Plug-in: the chat (unless the help overlay is open).
+    d->SetRenderState(D3DRS_LIGHTING, TRUE);
+    d->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+    ScaleWorldUp();
+    return 1;
+  } catch (const char* text) {
+    if (Utility) {
+      Utility->Checkpoint("Game render fatal error");
+      Utility->Checkpoint(text);
+    }
+    ScaleWorldUp();
+    return 0;
+  }
+}

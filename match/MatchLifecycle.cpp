@@ -1,0 +1,346 @@
+// A match's life: InitGame builds it, NewMatch starts another in the same hall, ReleaseGame
+// frees everything in its order.
+#include <cstdio>
+#include <cstring>
+#include "app/Globals.h"
+#include "app/PlayerInfo.h"
+#include "app/Settings.h"
+#include "gui/YesNo.h"
+#include "match/ArenaScenery.h"
+#include "match/GameSound.h"
+#include "match/MatchGlobals.h"
+#include "platform/vistrel/Vistrel.h"
+#include "platform/win32/Rand15.h"
+#include "scene/Camera.h"
+#include "scene/GameModel.h"
+#include "scene/LightSet.h"
+#include "scene/NSLoader.h"
+
+namespace {
+
+const char* kNoText = "";
+
+template <class T>
+void Delete(T*& p) {
+  delete p;
+  p = nullptr;
+}
+
+// A number with a "0" in front below 10: 7 -> "07", 11 -> "11".
+void TwoDigits(char* out, size_t size, int n) { std::snprintf(out, size, n < 10 ? "0%d" : "%d", n); }
+
+// A model of the match: loaded through the loader, or a bare frame when the match runs
+// without a device (the headless harness).
+GameModel* MakeModel(const char* file, const char* failure) {
+  auto* m = new GameModel();
+  if (ModelLoader && MatchDevice && !m->Load(ModelLoader, file)) {
+    delete m;
+    throw failure;
+  }
+  return m;
+}
+
+void Skin(GameModel* racket, const char* prefix, int number) {
+  if (!racket || !ModelLoader || !MatchDevice || racket->MaterialCount < 1) return;
+  char nn[16], name[128];
+  TwoDigits(nn, sizeof nn, number);
+  std::snprintf(name, sizeof name, "Data\\Textures\\Game\\%s0%s.jpg", prefix, nn);
+  TextureRef skin;
+  if (ModelLoader->LoadTexture(name, skin)) racket->Materials[0].Texture.Assign(skin);
+  else MatchLog("InitObjects: no racket skin %s", name);
+}
+
+// A level number from the settings (1..12), checked.
+int CheckedLevel(int level, const char* what) {
+  if (level >= 1 && level <= 12) return level;
+  MatchLog("Match: %s %d is outside 1..12; 1 is taken", what, level);
+  return 1;
+}
+
+int CheckedRacket(int n) {
+  if (n >= 0 && n <= 99) return n;
+  MatchLog("Match: racket number %d is outside 0..99; 1 is taken", n);
+  return 1;
+}
+
+void SetNames(const Settings& s) {
+  PlayerSlots[1].Name = String260(PlayerProfil ? PlayerProfil->Name : "Player");
+  char name[260];
+  std::memcpy(name, s.Player2Name, sizeof name);
+  name[259] = 0;
+  PlayerSlots[2].Name = String260(name);
+}
+
+}  // namespace
+
+void LevelTable(int selection, int* world, int* bonusGame) {
+  static const int kTable[12][2] = {{2, 3}, {3, 12}, {4, 8}, {3, 10}, {2, 2}, {4, 6},
+                                    {4, 9}, {3, 4},  {2, 11}, {3, 5}, {2, 1}, {4, 7}};
+  *world = 1;
+  *bonusGame = 0;
+  if (selection >= 1 && selection <= 12) {
+    *world = kTable[selection - 1][0];
+    *bonusGame = kTable[selection - 1][1];
+  } else if (selection != -1 && selection != 0) {
+    MatchLog("Match: game selection %d is not in the level table; a single game in world 1", selection);
+  }
+}
+
+void TakePointsAndGames() {
+  Settings s;
+  s.LoadOrCreate();
+  int points = 21, games = 3;
+  if (NetGameFlag) {
+    points = s.NetPoints, games = s.NetSets;
+  } else {
+    int mode = 3;
+    if (DoublesFlag) mode = 2;
+    if (ChampionshipMatch) mode = 1;
+    if (CompanyMatch) mode = 0;
+    if (PlayerProfil) points = PlayerProfil->Points[mode], games = PlayerProfil->Sets[mode];
+  }
+  // Games beyond three do not fit the result table or the players' game records.
+  if (points < 1 || points > 100) {
+    MatchLog("Match: %d points per game is outside 1..100; 21 is taken", points);
+    points = 21;
+  }
+  if (games < 1 || games > 3) {
+    MatchLog("Match: %d games per match is outside 1..3; 3 is taken", games);
+    games = 3;
+  }
+  Referee.PointsPerGame = points;
+  Referee.GamesPerMatch = games;
+}
+
+bool InitObjects(int keepOrder) {
+  try {
+    const float L = Table.Length;
+    // Hall objects of the world; the arena scenery places them.
+    LoadHall();
+    // Plug-in: the bonus-game object of BonusGame (Bonus1..Bonus12, their Load).
+    // Plug-in: TableNet and the three ExtraNets (world 1: height 15, width 173, bottom 0.25).
+    Settings s;
+    s.LoadOrCreate();
+    const D3DXVECTOR3 fwd(0, 0, 1), up(0, 1, 0);
+    D3DXVECTOR3 near(0, 200, -L / 2), far(0, 200, L / 2);
+    Delete(PlayerRaketka);
+    PlayerRaketka = MakeModel("Raket001.eff", "Raketka load failed");
+    PlayerRaketka->SetFrame(&near, &fwd, &up);
+    Skin(PlayerRaketka, "we_rak", CheckedRacket(PlayerProfil ? PlayerProfil->Raketka : 1));
+    Delete(OpponentRaketka);
+    OpponentRaketka = MakeModel("Raket001.eff", "Raketka load failed");
+    OpponentRaketka->SetFrame(&far, &fwd, &up);
+    if (!NetGameFlag) Skin(OpponentRaketka, "op_rak", CheckedLevel(s.OpponentNumber, "opponent"));
+    if (DoublesFlag) {
+      Delete(OpponentRaketka2);
+      OpponentRaketka2 = MakeModel("Raket001.eff", "Raketka load failed");
+      OpponentRaketka2->SetFrame(&far, &fwd, &up);
+      Skin(OpponentRaketka2, "op_rak", CheckedLevel(s.Opponent2Number, "second opponent"));
+      Delete(PartnerRaketka);
+      PartnerRaketka = MakeModel("Raket001.eff", "Raketka load failed");
+      D3DXVECTOR3 partner(300, 200, -L / 2);
+      PartnerRaketka->SetFrame(&partner, &fwd, &up);
+      Skin(PartnerRaketka, "op_rak", CheckedLevel(s.PartnerNumber, "partner"));
+    }
+    // Plug-in: BallGhosts and RacketTrail (trail001.tga; world 1 edges (0, 9.2, 0), (0, -18.7, 0)).
+    Delete(Metka);
+    Metka = MakeModel("metka001.eff", "Metka load failed");
+    ShowMark = 0;
+    StrokeTimer = 0;
+    Delete(BallModel);
+    BallModel = MakeModel("ball001.eff", "Ball load failed");
+    // Plug-in: the ball's rigid body at (0, -50, 0).
+
+    Ball.Position[0] = 0, Ball.Position[1] = -10000, Ball.Position[2] = -700;
+    for (int i = 0; i < 3; ++i) Ball.Velocity[i] = Ball.Spin[i] = 0;
+    StepRemainder = 0;
+    NetSide = -1;
+    SyncBallModel();
+
+    for (int side = 1; side <= 2; ++side) {
+      PlayerSlots[side].Points = PlayerSlots[side].Games = PlayerSlots[side].PointsPlayed = 0;
+      std::memset(PlayerSlots[side].GameScores, 0, sizeof PlayerSlots[side].GameScores);
+    }
+    SetNames(s);
+    Opponent.Level = CheckedLevel(s.OpponentNumber, "opponent");
+    Opponent.Level2 = DoublesFlag ? CheckedLevel(s.Opponent2Number, "second opponent") : 1;
+    Opponent.SetSpeeds();
+    // Plug-in: the partner controller takes Settings::PartnerNumber.
+    Ball.Reset();
+    if (!NetGameFlag) Referee.StartMatch();
+    Referee.ShowMessages = s.BonusCheck[2];
+    Referee.GameEnded = 0;
+    if (DoublesFlag) Opponent.PlaceRackets();
+    // Plug-in: doubles, the active players follow the serve order; the replay records the
+    // active far-end player.
+    PlaceScenery(0);
+    StrikerSide = Referee.CurrentServer;
+    OtherSide = 3 - StrikerSide;
+    RallyNumber = 0;
+    (void)keepOrder;  // Plug-in: the puzzle bonus game takes its picture order with it.
+    return true;
+  } catch (const char* text) {
+    if (Utility) Utility->Checkpoint(text);
+    MatchLog("InitObjects: %s", text);
+    return false;
+  }
+}
+
+bool InitGame(HWND window, int keepOrder) {
+  try {
+    SeedRand15(static_cast<unsigned>(MatchTimer.GetElapsed() * 100));
+    MatchTimer.Restart();
+    Settings s;
+    s.LoadOrCreate();
+    MarkOn = s.BonusCheck[0];
+    EffectsOn = s.BonusCheck[1];
+    ShadowsOn = s.BonusCheck[3];
+    LightmapRooms = s.BonusCheck[4];
+    GameSoundOn = s.GameSound;
+    GameSoundVolume = s.GameSoundVolume;
+    OtherSoundOn = s.OtherSound;
+    OtherSoundVolume = s.OtherSoundVolume;
+
+    ChatOpen = 0;
+    MatchReady = 0;
+    PeerLeft = 0;
+    BonusGame = 0;
+    const int selection = TrainingFlag ? -1 : s.GameSelection;
+    DoublesFlag = PartnerFlag = selection == 0 ? 1 : 0;
+    TakePointsAndGames();
+    if (NetGameFlag) {
+      // The lobby's court number: S - 1 in the table, else world S without a bonus game.
+      int S = selection;
+      if (S - 1 >= 1 && S - 1 <= 12) LevelTable(S - 1, &World, &BonusGame);
+      else World = (S >= 1 && S <= 4) ? S : 1, BonusGame = 0;
+    } else {
+      LevelTable(selection, &World, &BonusGame);
+    }
+    ServeTossFlag = 0;
+
+    MatchDevice = Renderer ? Renderer->GetDevice() : nullptr;
+    if (MatchDevice) {
+      MatchDevice->SetRenderState(D3DRS_LIGHTING, TRUE);
+      MatchDevice->SetRenderState(D3DRS_ZENABLE, TRUE);
+    }
+    // Plug-in: a network match initialises GameLock and starts the receive thread; it is
+    // started last of all (below), once every object it writes exists.
+
+    Delete(GameLights);
+    GameLights = new LightSet();
+    GameLights->SetDevice(MatchDevice);
+    if (MatchDevice) {
+      int index = 0;
+      if (FAILED(GameLights->AddLight(D3DLIGHT_POINT, &index))) throw "Error create light";
+      GameLights->SetColor(index, LightSet::COLOR_DIFFUSE, 1, 1, 1, 1);
+      GameLights->SetColor(index, LightSet::COLOR_SPECULAR, 1, 1, 1, 1);
+      GameLights->SetParam(index, LightSet::PARAM_RANGE, 8000);
+      GameLights->SetParam(index, LightSet::PARAM_ATTENUATION0, 1);
+      GameLights->SetParam(index, LightSet::PARAM_ATTENUATION1, 0);
+      GameLights->SetParam(index, LightSet::PARAM_ATTENUATION2, 0);
+      D3DXVECTOR3 lp(0, 3000, -3000);
+      GameLights->SetVector(index, LightSet::VEC_POSITION, &lp);
+      GameLights->Enable(index, true);
+      MatchDevice->SetRenderState(D3DRS_AMBIENT, 0x78787878);
+      MatchDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+    }
+    SetWorldLighting(0);
+
+    Delete(GameCamera);
+    GameCamera = new Camera();
+    GameCamera->SetDevice(MatchDevice);
+    GameCamera->SetProjection(1.0471976f, 0.8028515f, 0.0001f, 100);
+    D3DXVECTOR3 eye(700, 1200, -2800), dir(-700, -1200, 2800), up(0, 1, 0);
+    D3DXVec3Normalize(&dir, &dir);
+    GameCamera->SetView(&eye, &dir, &up);
+    // Plug-in: Replay, created and started ("Error init replays").
+
+    if (!InitObjects(keepOrder)) throw "Error init objects";
+
+    // Plug-in: WinsMenu ("Error init WinsMenu"), the championship table ("Error init
+    // Campionship menu"), GameScreen ("Error init GameScreen") with the names of both
+    // sides, Chat ("Error init Chat").
+    Delete(Continue);
+    Continue = new YesNo();
+    if (MatchDevice && !Continue->Create()) throw "Error init Continue";
+    Delete(GameSound);
+    GameSound = new class GameSound();
+    if (MatchDevice && !GameSound->Load(window)) throw "Error init GameSound";
+    // Plug-in: with ShadowsOn the shadow quad and the shadow volumes of ball and rackets.
+    // Plug-in: training creates TrainingGame ("error create training").
+
+    StartPoint();
+    // Motion of the mouse before the match counts for nothing: the frame input of the next
+    // frame is the first one the racket reads.
+    for (int i = 0; i < 100; ++i) CameraFollow(1.0f);
+
+    if (NetGameFlag) {
+      int first = s.NetFirstServer == 2 ? 2 : 1;
+      if (NetRole == 0) first = 3 - first;
+      Referee.CurrentServer = StrikerSide = Referee.GameFirstServer = first;
+      OtherSide = 3 - first;
+      AliveTimer = 10;
+      // Plug-in: the client's received-score flag; the receive thread starts here.
+    }
+    MatchReady = 1;
+    MatchTimer.Restart();
+    if (TrainingFlag) RallyState = RALLY_TRAINING;
+    MatchTimer.GetLap();
+    return true;
+  } catch (const char* text) {
+    if (Utility) {
+      Utility->Checkpoint("Fatal error!");
+      Utility->Checkpoint(text);
+      Utility->Error("Fatal error! %s\n", text);
+    } else {
+      MatchLog("Fatal error! %s", text);
+    }
+    return false;
+  }
+}
+
+void NewMatch() {
+  for (int side = 1; side <= 2; ++side) {
+    for (int g = 0; g < 5; ++g) PlayerSlots[side].GameScores[g] = 0;
+    PlayerSlots[side].Games = PlayerSlots[side].Points = PlayerSlots[side].PointsPlayed = 0;
+  }
+  // Plug-in: the result table's grid gets "-" in every score cell.
+  Settings s;
+  s.LoadOrCreate();
+  Skin(OpponentRaketka, "op_rak", CheckedLevel(s.OpponentNumber, "opponent"));
+  StrokeTimer = 0;
+  SetNames(s);
+  Opponent.Level = CheckedLevel(s.OpponentNumber, "opponent");
+  Opponent.SetSpeeds();
+  Ball.Reset();
+  if (!NetGameFlag) Referee.StartMatch();
+  Referee.GameEnded = 0;
+  PlaceScenery(0);
+  StrikerSide = Referee.CurrentServer;
+  OtherSide = 3 - StrikerSide;
+  RallyNumber = 0;
+  StartPoint();
+  // Plug-in: the score display's opponent picture and second name; the coins bonus game's
+  // per-game reset.
+  TakePointsAndGames();
+}
+
+void ReleaseGame() {
+  // Plug-in: WinsMenu, GameScreen, MChampionshipGame are deleted first.
+  Delete(BallModel);
+  ReleaseHall();
+  // Plug-in: storm, candles, hall screen, steam emitters, the twelve bonus objects.
+  Delete(Continue);
+  // Plug-in: RacketTrail, Chat, TrainingGame, TableNet, ExtraNets, waterfall sheets.
+  Delete(PlayerRaketka);
+  Delete(OpponentRaketka);
+  Delete(OpponentRaketka2);
+  Delete(PartnerRaketka);
+  Delete(Metka);
+  Delete(GameCamera);
+  Delete(GameLights);
+  Delete(GameSound);
+  // Plug-in: shadow quad and waterfall buffers, Replay, BallGhosts, FogMarker, rain.
+  MatchDevice = nullptr;
+  (void)kNoText;
+}

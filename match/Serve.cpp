@@ -1,0 +1,95 @@
+// The start of a point and the serve.
+#include "match/GameSound.h"
+#include "match/MatchGlobals.h"
+#include "scene/GameModel.h"
+
+void StartPoint() {
+  StrikerSide = Referee.CurrentServer;
+  OtherSide = 3 - StrikerSide;
+  // Plug-in: doubles, the active players of both sides follow the serve order
+  // (PartnerControl::StartMove, OpponentControl::SwitchPlayer).
+  RallyNumber += 1;
+  PlayerModel.Yaw = PlayerModel.Pitch = 0;
+  PlayerModel.StrokeFlag = 0;
+  PlayerModel.Reset();
+  RallyState = RALLY_WAIT_SERVE;
+  ShowMark = 0;
+  Opponent.StartPointSetup();
+  // Plug-in: the partner's target (serve or rest position).
+  PlayerModel.StrokeRacket[1] = 200;
+  StrokeTimer = 10;
+  if (PlayerRaketka) {
+    D3DXVECTOR3 p, f, u;
+    PlayerRaketka->GetFrame(&p, &f, &u);
+    PlayerModel.ClearHistory(p.x, p.z);
+  }
+  if (Referee.GameEnded) {
+    // The finished game goes into the players' records; the result table shows it.
+    int game = PlayerSlots[1].Games + PlayerSlots[2].Games;
+    int winner = PlayerSlots[1].Points > PlayerSlots[2].Points ? 1 : 2;
+    if (game >= 0 && game < 7) {
+      PlayerSlots[1].GameScores[game] = PlayerSlots[1].Points;
+      PlayerSlots[2].GameScores[game] = PlayerSlots[2].Points;
+    }
+    PlayerSlots[winner].Games += 1;
+    for (int s = 1; s <= 2; ++s) PlayerSlots[s].Points = PlayerSlots[s].PointsPlayed = 0;
+    Referee.GameEnded = 0;
+    // Plug-in: the score display (GameScreen::UpdateTable) and the result table
+    // (WinsMenu::Fill, shown over the match).
+  }
+  // Plug-in: the fans bonus game's per-point resets; one replay tick of twice the interval.
+  RallyEvents::Tell(RallyEvents::POINT_START, StrikerSide);
+}
+
+namespace {
+void Toss() {
+  RallyState = RALLY_SERVE;
+  Referee.ClearEvents();
+  Ball.Velocity[0] = 0, Ball.Velocity[1] = 3000, Ball.Velocity[2] = 0;
+  Ball.Spin[0] = Ball.Spin[1] = Ball.Spin[2] = 0;
+  RallyEvents::Tell(RallyEvents::SERVE_TOSS, StrikerSide);
+}
+}  // namespace
+
+void Serve(float dt, const FrameInput& input) {
+  Referee.NetTouch = 0;
+  // Plug-in: the lids bonus game's serve hook; the token game's per-frame hook (dt).
+  StrikerSide = Referee.CurrentServer;
+  OtherSide = 3 - StrikerSide;
+  Ball.StrokeCount = 0;
+  Referee.ClearEvents();
+  bool tossed = false;
+  if (StrikerSide == 1) {
+    // Plug-in: in doubles the partner holds and tosses its own serve.
+    D3DXVECTOR3 p(0, 200, -1370), f, u;
+    if (PlayerRaketka) PlayerRaketka->GetFrame(&p, &f, &u);
+    if (MatchReady == 1) Ball.Position[0] = p.x, Ball.Position[1] = 300, Ball.Position[2] = p.z + 19;
+    else Ball.Position[0] = p.x, Ball.Position[1] = 200, Ball.Position[2] = p.z + 150;
+    if (!ChatOpen && input.Pressed(PlayerBinding(KEY_SERVE))) {
+      Toss();
+      tossed = true;
+      // Plug-in: a network match sends the serve to the peer.
+    }
+  } else if (!NetGameFlag) {
+    D3DXVECTOR3 p(0, 150, 1600), f, u;
+    if (OpponentRaketka) OpponentRaketka->GetFrame(&p, &f, &u);
+    Ball.Position[0] = p.x, Ball.Position[1] = 200, Ball.Position[2] = p.z - 300;
+    if (!ServeTossFlag) {
+      D3DXVECTOR3 sp = Opponent.ServePosition();
+      Opponent.Target[0] = sp.x, Opponent.Target[1] = sp.y, Opponent.Target[2] = sp.z;
+      // Plug-in: the partner's target becomes its receive position when it is its turn.
+      ServeTossFlag = 1;
+    }
+    if (Opponent.MoveTime > 2.5f) {
+      Opponent.ReactionTime();
+      Toss();
+      tossed = true;
+      ServeTossFlag = 0;
+    }
+  }
+  for (int i = 0; i < 3; ++i) Ball.Velocity[i] = tossed ? Ball.Velocity[i] : 0;
+  SyncBallModel();
+  // Plug-in: in a network match the ball follows the peer's frame while it serves, and ours
+  // goes to the peer while we serve; at the toss the replay file is emptied and reopened.
+  (void)dt;
+}

@@ -1,0 +1,62 @@
+// A whole match without a window: the real InitGame, CalculateGame and ReleaseGame, with the
+// near side driven through the real PlayerControl by a scripted player that moves the racket
+// to where the ball will be and serves with the serve key. Used by the tests and match_sim.
+#pragma once
+#include <string>
+#include <vector>
+#include "app/FrameInput.h"
+
+struct HarnessOptions {
+  int level = 6;        // the computer's level 1..12
+  int world = 1;        // hall of a single game (game 0)
+  int points = 11;      // points per game
+  int games = 1;        // games per match
+  unsigned seed = 1;
+  int game = 0;         // numbered game of the level table (sets world and bonus game), 0 single
+  float frameStep = 1.0f / 60;
+  float serveDelay = 0.4f;  // seconds the scripted player waits before it serves
+  float missChance = 0.08f; // share of the computer's strokes the scripted player misses
+};
+
+struct PointRecord {
+  int match = 0, point = 0, server = 0, result = 0, winner = 0;
+  std::vector<int> events;
+  int score[2] = {0, 0};
+  int games[2] = {0, 0};
+  int strokes = 0;
+};
+
+class MatchHarness {
+ public:
+  // Makes a temporary start directory with a settings file and a profile for the options.
+  explicit MatchHarness(const HarnessOptions& options);
+  ~MatchHarness();
+  // InitGame, then the seed and a new match. False when InitGame failed.
+  bool Start();
+  // One frame: the scripted input, then CalculateGame. Returns what CalculateGame returned.
+  int Frame();
+  // Plays to the end of the match (at most maxFrames); returns the points played.
+  int PlayMatch(int maxFrames = 60 * 60 * 60);
+  // Starts another match in the same hall.
+  void Again();
+  // The input the scripted player gives for this frame.
+  void ScriptInput(FrameInput& input);
+  // The computer has struck: the scripted player decides whether it meets this ball.
+  void NextReturn();
+
+  HarnessOptions options;
+  std::vector<PointRecord> points;
+  int matchIndex = 1;
+  int frames = 0;
+  double calculateSeconds = 0;  // time spent inside CalculateGame
+  bool matchOver = false;
+  std::string directory;
+
+ private:
+  float waited_ = 0;
+  unsigned missState_ = 1;
+  float missOffset_ = 0;
+};
+
+// One point as match_sim prints it.
+std::string PointJson(const PointRecord& p);
