@@ -146,6 +146,9 @@ void PlayerInfo::SetPassword(const char* password) {
   char saltHex[2 * kSaltBytes + 1], hashHex[2 * kHashBytes + 1];
   ToHex(salt, kSaltBytes, saltHex);
   ToHex(hash, kHashBytes, hashHex);
+  // The whole field is cleared first: a longer legacy plain password must leave no tail in
+  // the file after the check value's terminator.
+  OPENSSL_cleanse(Password, sizeof Password);
   std::snprintf(Password, sizeof Password, "%s%d$%s$%s", kHashPrefix, kIterations, saltHex, hashHex);
   OPENSSL_cleanse(hash, sizeof hash);
 }
@@ -223,6 +226,14 @@ bool PlayerInfo::LoadFromFile(const char* name) {
       Utility->Info("profile %s refused: %s", path.c_str(),
                     n != sizeof read ? "too short" : extra != EOF ? "too long" : "invalid values");
     return false;
+  }
+  // The profile is the file it was read from: a copy of another player's file ("Bob
+  // backup.dat" of "Bob.dat") holds the other name, and saving it under that name would
+  // overwrite the other profile.
+  if (std::strcmp(read.Name, name) != 0) {
+    if (Utility) Utility->Info("profile %s holds the name \"%s\": it is named after its file", path.c_str(), read.Name);
+    std::memset(read.Name, 0, sizeof read.Name);
+    CopyText(read.Name, sizeof read.Name, name);
   }
   std::memcpy(static_cast<void*>(this), &read, sizeof read);
   return true;

@@ -4,6 +4,7 @@
 #include "platform/win32/Path.h"
 
 #include <sys/stat.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,10 +20,6 @@ std::string SettingsPath() {
 }
 
 bool InRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
-
-void LogInfo(const char* text, const std::string& path) {
-  if (Utility) Utility->Info("%s: %s", text, path.c_str());
-}
 
 }  // namespace
 
@@ -98,7 +95,15 @@ void Settings::Load() {
   const char* why = n != sizeof read ? "settings file too short" : extra != EOF ? "settings file too long"
                                                                               : "settings file holds invalid values";
   std::string aside = path + ".bad";
-  std::rename(path.c_str(), aside.c_str());
+  if (std::rename(path.c_str(), aside.c_str()) != 0) {
+    // The damaged file stays where it is, untouched: the defaults are used for this run only.
+    int error = errno;
+    if (Utility)
+      Utility->Info("%s (%s); it could not be kept aside as %s (%s), so it is left as it is; using the defaults",
+                    why, path.c_str(), aside.c_str(), std::strerror(error));
+    SetDefaults();
+    return;
+  }
   if (Utility) Utility->Info("%s (%s), kept as %s; using the defaults", why, path.c_str(), aside.c_str());
   SetDefaults();
   Save();
@@ -107,17 +112,24 @@ void Settings::Load() {
 void Settings::Save() {
   std::string path = SettingsPath();
   std::string temp = path + ".tmp";
+  // The new file replaces the old one by a rename: it gets the old file's permissions.
+  struct stat old;
+  bool hadFile = ::stat(path.c_str(), &old) == 0;
   FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) {
-    LogInfo("cannot write the settings file", path);
+    int error = errno;
+    if (Utility) Utility->Info("cannot write the settings file %s: %s", path.c_str(), std::strerror(error));
     return;
   }
   bool ok = std::fwrite(this, sizeof *this, 1, f) == 1;
   ok = (std::fflush(f) == 0) && ok;
+  if (ok && hadFile) ok = ::fchmod(fileno(f), old.st_mode & 07777) == 0;
   ok = (std::fclose(f) == 0) && ok;
+  int error = errno;
   if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (ok) error = errno;
     std::remove(temp.c_str());
-    LogInfo("cannot write the settings file", path);
+    if (Utility) Utility->Info("cannot write the settings file %s: %s", path.c_str(), std::strerror(error));
   }
 }
 

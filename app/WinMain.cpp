@@ -338,6 +338,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
     return 0;
   }
   Utility->OpenLog("Tennis.log");
+  if (MenuXml->Damage.GetText()[0])
+    Utility->Info("data\\menu.xml is damaged (%s): what comes before the damage is used", MenuXml->Damage.GetText());
   Utility->Startup1();
   Utility->Startup2();
   Utility->Startup3();

@@ -1,6 +1,7 @@
 #include "app/XmlDocument.h"
 #include "platform/win32/Path.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,22 +57,33 @@ class Parser {
  public:
   explicit Parser(const std::string& text) : t_(text) {}
 
-  // Parses one element starting at or after pos_ into the front of `list`.
+  // Parses one element starting at or after pos_ onto the end of `list` (the caller turns
+  // the list newest first once it is complete: inserting at the front each time would make
+  // parsing quadratic in the number of siblings).
   void Element(XmlNodeList& list, int depth) {
     size_t open = t_.find('<', pos_);
     if (open == std::string::npos) { pos_ = t_.size(); return; }
     size_t close = t_.find('>', open);
-    if (close == std::string::npos) { pos_ = t_.size(); return; }
+    if (close == std::string::npos) {
+      Damaged("the text ends inside a tag");
+      pos_ = t_.size();
+      return;
+    }
     if (close > open && t_[close - 1] == '/') {
       SelfClosing(list, open, close);
       return;
     }
-    XmlNode node;
-    node.Name.Assign(t_.substr(open + 1, close - open - 1).c_str());
-    list.insert(list.begin(), node);
-    XmlNode& self = list.front();
+    list.emplace_back();
+    XmlNode& self = list.back();
+    self.Name.Assign(t_.substr(open + 1, close - open - 1).c_str());
     pos_ = close + 1;
     std::string closing = "</" + t_.substr(open + 1, close - open - 1) + ">";
+    struct NewestFirst {  // whichever way the element ends
+      XmlNode& node;
+      ~NewestFirst() {
+        if (node.Children) std::reverse(node.Children->begin(), node.Children->end());
+      }
+    } order{self};
     while (pos_ < t_.size()) {
       if (t_[pos_] != '<') {  // stray text between elements is skipped
         pos_ = t_.find('<', pos_);
@@ -81,18 +93,26 @@ class Parser {
       if (t_.compare(pos_, closing.size(), closing) == 0) { pos_ += closing.size(); return; }
       if (t_.compare(pos_, 2, "</") == 0) {
         // A closing tag of another name: taken as the end of this element.
+        Damaged("a closing tag does not match its element");
         size_t end = t_.find('>', pos_);
         pos_ = end == std::string::npos ? t_.size() : end + 1;
         return;
       }
-      if (depth >= 64) { pos_ = t_.size(); return; }  // deeper than any menu: give up safely
+      if (depth >= 64) {  // deeper than any menu: give up safely
+        Damaged("elements nested too deep");
+        pos_ = t_.size();
+        return;
+      }
       size_t before = pos_;
       if (!self.Children) self.Children = std::make_shared<XmlNodeList>();
       Element(*self.Children, depth + 1);
       if (pos_ <= before) pos_ = before + 1;  // always move on
     }
+    Damaged("the text ends inside an element");
   }
 
+  // The first damage found, or null.
+  const char* damage_ = nullptr;
   size_t pos_ = 0;
 
  private:
@@ -100,10 +120,9 @@ class Parser {
     size_t nameStart = open + 1;
     size_t nameEnd = nameStart;
     while (nameEnd < close - 1 && !IsSpace(t_[nameEnd])) ++nameEnd;
-    XmlNode node;
-    node.Name.Assign(t_.substr(nameStart, nameEnd - nameStart).c_str());
-    list.insert(list.begin(), node);
-    XmlNode& self = list.front();
+    list.emplace_back();
+    XmlNode& self = list.back();
+    self.Name.Assign(t_.substr(nameStart, nameEnd - nameStart).c_str());
     size_t p = nameEnd;
     size_t limit = close - 1;  // the '/' of "/>"
     while (p < limit) {
@@ -118,13 +137,19 @@ class Parser {
       if (q >= limit || t_[q] != '"') break;
       size_t vEnd = t_.find('"', q + 1);
       if (vEnd == std::string::npos || vEnd > limit) break;
-      XmlNode attribute;
+      if (!self.Children) self.Children = std::make_shared<XmlNodeList>();
+      self.Children->emplace_back();
+      XmlNode& attribute = self.Children->back();
       attribute.Name.Assign(t_.substr(ns, ne - ns).c_str());
       attribute.Value.Assign(t_.substr(q + 1, vEnd - q - 1).c_str());
-      self.AddChildFront(attribute);
       p = vEnd + 1;
     }
+    if (self.Children) std::reverse(self.Children->begin(), self.Children->end());
     pos_ = close + 1;
+  }
+
+  void Damaged(const char* what) {
+    if (!damage_) damage_ = what;
   }
 
   const std::string& t_;
@@ -133,13 +158,17 @@ class Parser {
 }  // namespace
 
 bool XmlDocument::Load(const char* fileName) {
+  TopLevel.clear();
+  Damage.Assign("");
   FILE* f = OpenGameFile(fileName, "rb");
   if (!f) return false;
   std::string data;
   char buffer[65536];
   size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) data.append(buffer, n);
+  bool readError = std::ferror(f) != 0;  // a folder of that name, a read that failed
   std::fclose(f);
+  if (readError) return false;
   return LoadFromText(data.data(), data.size());
 }
 
@@ -151,6 +180,12 @@ bool XmlDocument::LoadFromText(const char* text, size_t length) {
   t = CleanWhitespace(t);
   Parser parser(t);
   parser.Element(TopLevel, 0);
+  Damage.Assign(parser.damage_ ? parser.damage_ : "");
+  // No root element: nothing of the menus can be read, as with a missing file.
+  if (TopLevel.empty() || TopLevel.front().Name.GetText()[0] == 0) {
+    TopLevel.clear();
+    return false;
+  }
   return true;
 }
 

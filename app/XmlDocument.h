@@ -10,9 +10,15 @@ class XmlDocument {
   // The top-level list: after a successful Load exactly one node, the root element.
   XmlNodeList TopLevel;
 
-  // False when the file cannot be opened. The name is a game path ("data\menu.xml").
+  // Empty after a clean parse; else what was wrong with the text ("the text ends inside an
+  // element" ...): the parts read before the damage are kept. For the caller to log.
+  String260 Damage;
+
+  // False when the file cannot be opened or read (a folder of that name) or holds no root
+  // element (an empty file). The name is a game path ("data\menu.xml").
   bool Load(const char* fileName);
-  // Parses a text as Load parses a file (CR LF and lone CR count as line ends).
+  // Parses a text as Load parses a file (CR LF and lone CR count as line ends); false when
+  // it holds no root element.
   bool LoadFromText(const char* text, size_t length);
 
   // False when the key or the attribute is missing (out untouched).

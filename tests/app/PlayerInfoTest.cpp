@@ -3,6 +3,7 @@
 #include "tests/app/ShellTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -88,6 +89,51 @@ TEST(PlayerInfo, LegacyPlainPasswordIsComparedDirectlyAndHashedOnSave) {
   EXPECT_EQ(ReadFileBytes(dir.File("Users/Old.dat")).find("qwerty"), std::string::npos);
   EXPECT_TRUE(back.CheckPassword("qwerty"));
   EXPECT_FALSE(back.CheckPassword("QWERTY"));
+}
+
+TEST(PlayerInfo, ALongLegacyPasswordLeavesNoTailInTheFile) {
+  TempStartDir dir;
+  PlayerInfo p;
+  std::strcpy(p.Name, "Long");
+  p.UsePassword = 1;
+  // Longer than the check value: the old text would stand after its terminator.
+  std::string plain = std::string(200, 'x') + "SECRETTAIL";
+  std::strcpy(p.Password, plain.c_str());
+  ASSERT_TRUE(p.SaveToFile());
+  std::string file = ReadFileBytes(dir.File("Users/Long.dat"));
+  ASSERT_EQ(file.size(), sizeof(PlayerInfo));
+  EXPECT_EQ(file.find("SECRETTAIL"), std::string::npos);
+  EXPECT_EQ(file.find("xxxxxxxxxx"), std::string::npos);
+  std::string field = file.substr(offsetof(PlayerInfo, Password), sizeof p.Password);
+  size_t end = field.find('\0');
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_EQ(field.find_first_not_of('\0', end), std::string::npos) << "bytes after the terminator";
+  PlayerInfo back;
+  ASSERT_TRUE(back.LoadFromFile("Long"));
+  EXPECT_TRUE(back.CheckPassword(plain.c_str()));
+}
+
+TEST(PlayerInfo, ACopiedProfileIsSavedToTheFileItWasReadFrom) {
+  TempStartDir dir;
+  EnsureTestUtility();
+  PlayerInfo bob;
+  std::strcpy(bob.Name, "Bob");
+  bob.MatchesPlayed = 5;
+  ASSERT_TRUE(bob.SaveToFile());
+  WriteFileBytes(dir.File("Users/Bob backup.dat"), ReadFileBytes(dir.File("Users/Bob.dat")));
+  std::string original = ReadFileBytes(dir.File("Users/Bob.dat"));
+
+  PlayerInfo copy;
+  ASSERT_TRUE(copy.LoadFromFile("Bob backup"));
+  EXPECT_STREQ(copy.Name, "Bob backup");
+  EXPECT_EQ(copy.MatchesPlayed, 5);
+  copy.MatchesPlayed = 9;
+  ASSERT_TRUE(copy.SaveToFile());
+  EXPECT_EQ(ReadFileBytes(dir.File("Users/Bob.dat")), original) << "the other profile was overwritten";
+  PlayerInfo back;
+  ASSERT_TRUE(back.LoadFromFile("Bob backup"));
+  EXPECT_EQ(back.MatchesPlayed, 9);
+  EXPECT_NE(ReadLog().find("is named after its file"), std::string::npos);
 }
 
 TEST(PlayerInfo, DamagedProfileIsRefusedAndLeftAsItWas) {

@@ -5,6 +5,8 @@
 #include "tests/app/ShellTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstring>
 #include <string>
 
@@ -112,6 +114,44 @@ TEST(Settings, DamagedFilesGiveTheDefaultsKeepTheOldFileAsideAndLogWhy) {
     EXPECT_EQ(ReadFileBytes(dir.File("config.bin.bad")), c.bytes);
     EXPECT_NE(ReadLog().find(c.logged), std::string::npos) << ReadLog();
   }
+}
+
+TEST(Settings, ADamagedFileThatCannotBeKeptAsideIsLeftAsItIsAndTheLogSaysSo) {
+  // As in a read-only start directory: neither the rename nor the new file can be made
+  // (here a folder stands in the way of both, so it also holds for a privileged user).
+  TempStartDir dir;
+  EnsureTestUtility();
+  std::string damaged = ExpectedDefaultImage().substr(0, 100);
+  WriteFileBytes(dir.File("config.bin"), damaged);
+  ASSERT_EQ(::mkdir(dir.File("config.bin.bad").c_str(), 0755), 0);
+  WriteFileBytes(dir.File("config.bin.bad/keep"), "x");
+  ASSERT_EQ(::mkdir(dir.File("config.bin.tmp").c_str(), 0755), 0);
+  WriteFileBytes(dir.File("config.bin.tmp/keep"), "x");
+  size_t logBefore = ReadLog().size();
+  Settings s;
+  s.LoadOrCreate();
+  EXPECT_EQ(s.Width, 800) << "the defaults are used";
+  s.Save();
+  EXPECT_EQ(ReadFileBytes(dir.File("config.bin")), damaged) << "the damaged file is not overwritten";
+  std::string log = ReadLog().substr(logBefore);
+  EXPECT_EQ(log.find(", kept as "), std::string::npos) << log;
+  EXPECT_NE(log.find("could not be kept aside"), std::string::npos) << log;
+  EXPECT_NE(log.find("cannot write the settings file"), std::string::npos) << log;
+}
+
+TEST(Settings, SavingKeepsTheFilesPermissions) {
+  TempStartDir dir;
+  Settings s;
+  s.LoadOrCreate();
+  ASSERT_EQ(::chmod(dir.File("config.bin").c_str(), 0444), 0);
+  s.Width = 1024;
+  s.Save();
+  struct stat st;
+  ASSERT_EQ(::stat(dir.File("config.bin").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
+  Settings back;
+  back.Load();
+  EXPECT_EQ(back.Width, 1024);
 }
 
 TEST(Settings, FileNameComesFromTheCaptionCutToFitAndNeverAPath) {

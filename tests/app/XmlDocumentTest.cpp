@@ -3,6 +3,7 @@
 #include "tests/app/ShellTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <cstring>
 #include <string>
 
@@ -111,6 +112,61 @@ TEST(XmlDocument, DamagedTextNeverCrashesAndLongValuesAreCut) {
   std::string longValue(400, 'v');
   XmlDocument doc = Parse("<?xml?><Menu><A x=\"" + longValue + "\"/></Menu>");
   EXPECT_EQ(Get(doc, "A", "x"), std::string(259, 'v'));
+}
+
+TEST(XmlDocument, NoRootIsUnreadableAndADamagedTextSaysWhatIsWrong) {
+  // Nothing to read: as unreadable as a missing file.
+  for (const std::string& text : {std::string(), std::string("<?xml version=\"1.0\"?>\n"),
+                                  std::string("<?xml?>   \n\t "), std::string("<?xml?><Men")}) {
+    XmlDocument doc;
+    EXPECT_FALSE(doc.LoadFromText(text.data(), text.size())) << "[" << text << "]";
+    EXPECT_EQ(doc.Root(), nullptr);
+  }
+  struct Case {
+    std::string text;
+    const char* damage;  // "" for a clean text
+  } cases[] = {
+      {kMenu, ""},
+      {std::string(kMenu, std::strstr(kMenu, "<But1 Caption=\"Second\"/>") - kMenu), "ends inside an element"},
+      {"<?xml?><Menu><A x=\"1\"/><B y=\"2", "ends inside a tag"},
+      {"<?xml?><Menu><A><B x=\"1\"/></C><D x=\"2\"/></Menu>", "does not match"},
+  };
+  for (const Case& c : cases) {
+    XmlDocument doc;
+    EXPECT_TRUE(doc.LoadFromText(c.text.data(), c.text.size()));
+    std::string damage = doc.Damage.GetText();
+    if (!*c.damage) {
+      EXPECT_EQ(damage, "");
+    } else {
+      EXPECT_NE(damage.find(c.damage), std::string::npos) << damage;
+    }
+  }
+  // What comes before the damage is read.
+  std::string cut(kMenu, std::strstr(kMenu, "<But1 Caption=\"Second\"/>") - kMenu);
+  XmlDocument doc = Parse(cut);
+  EXPECT_EQ(Get(doc, "ApplicationName", "Caption"), "Tennis Cup");
+  EXPECT_EQ(Get(doc, "Interface.MainMenu.Buttons.But1", "Caption"), "First");
+}
+
+TEST(XmlDocument, ManySiblingsParseInLinearTime) {
+  // A quarter of a million siblings: quadratic insertion took minutes here. The later
+  // sibling of a name still wins.
+  std::string text = "<?xml?><Menu>";
+  for (int i = 0; i < 262144; ++i) text += "<a/>";
+  text += "<a v=\"last\"/><B x=\"1\"/></Menu>";
+  XmlDocument doc;
+  ASSERT_TRUE(doc.LoadFromText(text.data(), text.size()));
+  EXPECT_EQ(doc.Root()->Children->size(), 262146u);
+  EXPECT_EQ(Get(doc, "A", "v"), "last");
+  EXPECT_EQ(Get(doc, "B", "x"), "1");
+}
+
+TEST(XmlDocument, AFolderOrAnEmptyFileIsNotMenuData) {
+  TempStartDir dir;
+  ASSERT_EQ(::mkdir(dir.File("menu.xml").c_str(), 0755), 0);
+  EXPECT_FALSE(XmlDocument().Load("menu.xml"));
+  WriteFileBytes(dir.File("empty.xml"), "");
+  EXPECT_FALSE(XmlDocument().Load("empty.xml"));
 }
 
 TEST(MenuData, AccessorsOnTheGlobalDocumentFromAFile) {
