@@ -2,7 +2,11 @@
 #include "match/ArenaScenery.h"
 #include <cstdio>
 #include "app/Globals.h"
+#include "app/Settings.h"
+#include "match/ArenaObjects.h"
 #include "match/MatchGlobals.h"
+#include "net/NetLobby.h"
+#include "platform/win32/Rand15.h"
 #include "scene/Camera.h"
 #include "scene/GameModel.h"
 #include "scene/NSLoader.h"
@@ -23,8 +27,7 @@ void LoadHall() {
     m->SetFrame(&p, &f, &u);
     RoomParts[part] = m;
   }
-  // Plug-in: the other hall objects of the world (wall, sky, fire, candles, storm, rain,
-  // waterfalls, clamp, hall screen, steam).
+  LoadArenaObjects();
 }
 
 void ReleaseHall() {
@@ -38,25 +41,99 @@ void ReleaseHall() {
   }
 }
 
-void PlaceScenery(int keep) {
-  // The room offset that puts the hall's match table under the match axes. Plug-in: the
-  // scenery signs are drawn here (keep 0) or kept (keep 1), and every scenery object placed.
-  if (!keep) ScenerySignX = ScenerySignZ = SceneryEnd = 1;
-  const float e = static_cast<float>(SceneryEnd);
-  D3DXVECTOR3 at = World == 1   ? D3DXVECTOR3(-2000.0f * ScenerySignX, -760, -3000.0f * ScenerySignZ)
-                   : World == 2 ? D3DXVECTOR3(0, -760, -5000 * e)
-                   : World == 3 ? D3DXVECTOR3(1000 * e, -760, 1000 * e)
-                                : D3DXVECTOR3(-2000.0f * ScenerySignX, -760, 0);
-  D3DXVECTOR3 f(0, 0, e), u(0, 1, 0);
-  for (GameModel* m : RoomParts)
-    if (m) m->SetFrame(&at, &f, &u);
+namespace {
+
+// A random sign: -1 for the lower half of the 15-bit range, +1 for the upper.
+int RandomSign() { return Rand15() < 16383.5f ? -1 : 1; }
+
+// A sign from outside (the settings written by the network lobby): -1, 0 or +1.
+int CheckedSign(int v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+
+void PlaceAt(GameModel* m, float x, float z, const D3DXVECTOR3& forward) {
+  if (!m) return;
+  D3DXVECTOR3 p = m->FramePosition, up = m->FrameUp;
+  p.x = x;
+  p.z = z;
+  m->SetFrame(&p, &forward, &up);
 }
 
-void SetWorldLighting(int step) {
-  // Plug-in: the world's ambient grey and light from the Illumination setting.
-  if (!MatchDevice) return;
-  (void)step;
-  MatchDevice->SetRenderState(D3DRS_AMBIENT, World <= 2 ? 0x78787878 : 0x96969696);
+void TakeFrame(GameModel* m, const GameModel* from) {
+  if (!m || !from) return;
+  D3DXVECTOR3 p = from->FramePosition, f = from->FrameForward, u = from->FrameUp;
+  m->SetFrame(&p, &f, &u);
+}
+
+}  // namespace
+
+void PlaceScenery(int keep) {
+  if (!keep) {
+    if (NetGameFlag) {
+      // Both instances build the same hall from the signs the lobby agreed on.
+      Settings s;
+      s.LoadOrCreate();
+      ScenerySignX = CheckedSign(s.NetScenerySigns[0]);
+      ScenerySignZ = CheckedSign(s.NetScenerySigns[1]);
+      SceneryEnd = CheckedSign(s.NetScenerySigns[2]) < 0 ? -1 : 1;
+    } else if (World == 1) {
+      ScenerySignX = RandomSign();
+      ScenerySignZ = RandomSign();
+      SceneryEnd = RandomSign();
+    } else if (World == 2) {
+      ScenerySignZ = RandomSign();
+      ScenerySignX = 0;
+      SceneryEnd = RandomSign();
+      if (BonusGame == 2) ScenerySignZ = 1;
+      if (BonusGame == 3) ScenerySignZ = -1;
+    } else if (World == 3) {
+      SceneryEnd = RandomSign();
+      ScenerySignX = ScenerySignZ = 1;
+    } else {
+      ScenerySignX = RandomSign();
+      ScenerySignZ = 0;
+      SceneryEnd = RandomSign();
+    }
+  }
+  PlaceWorld();
+  // The client sees the hall from the other end (a kept hall already is).
+  if (!keep && NetGameFlag && NetRole == 0) ChangeEnds();
+}
+
+void ChangeEnds() {
+  SceneryEnd = -SceneryEnd;
+  if (World == 3 || World == 4) ScenerySignX = ScenerySignZ = 1;
+  PlaceWorld();
+}
+
+void PlaceWorld() {
+  const int X = ScenerySignX, Z = ScenerySignZ, E = SceneryEnd;
+  const D3DXVECTOR3 facing(0, 0, float(E));
+  float rx = 0, rz = 0;
+  if (World == 1) rx = -2000.0f * X * E, rz = -3000.0f * Z * E;
+  else if (World == 2) rz = -5000.0f * Z * E;
+  else if (World == 3) rx = 1000.0f * X * E, rz = 1000.0f * Z * E;
+  else rx = -2000.0f * X * E;
+  for (GameModel* m : RoomParts) PlaceAt(m, rx, rz, facing);
+  const GameModel* room = RoomParts[0];
+  if (World == 1) {
+    const float sx = float(-X * E), sz = float(-Z * E);
+    const D3DXVECTOR3 nets[3] = {{4000 * sx, 0, 0}, {4000 * sx, 0, 6000 * sz}, {0, 0, 6000 * sz}};
+    for (int i = 0; i < 3; ++i) MakeExtraNet(i, nets[i] * 0.1f, true);
+  } else if (World == 2) {
+    MakeExtraNet(0, D3DXVECTOR3(0, 0, -10000.0f * Z * E), false);
+    for (GameModel* m : {WallModel, SkyModel, FireModel}) TakeFrame(m, room);
+    if (EffectsOn) PlaceBolt(D3DXVECTOR3(0, 940, 10400 - 5000.0f * Z * E));
+  } else if (World == 4) {
+    TakeFrame(ArenaScreenModel(), room);
+    if (ClampModel && room) {
+      D3DXVECTOR3 p(0, room->FramePosition.y + 760, 0), f = room->FrameForward, u = room->FrameUp;
+      ClampModel->SetFrame(&p, &f, &u);
+    }
+    if (EffectsOn) {
+      const float x = -2000.0f * X * E, z = 6500.0f * E;
+      const D3DXVECTOR3 vents[4] = {{-2500 + x, 440, z}, {2500 + x, 440, z}, {-2500 + x, -660, z}, {2500 + x, -660, z}};
+      for (int i = 0; i < 4; ++i) MakeSteam(i, vents[i]);
+    }
+  }
 }
 
 void ScaleModelDown(Model* m) {

@@ -7,11 +7,11 @@
 #include "app/Settings.h"
 #include "gui/MsgBox.h"
 #include "gui/YesNo.h"
+#include "match/ArenaObjects.h"
 #include "match/ArenaScenery.h"
-#include "match/GameScreen.h"
+#include "match/ShadowPass.h"
 #include "match/GameSound.h"
 #include "match/MatchGlobals.h"
-#include "match/WinsMenu.h"
 
 float MatchStepOverride = 0;
 
@@ -31,9 +31,9 @@ String260 MenuText(const char* key) {
 }
 
 bool DialogOpen() {
-  return (WinsMenu && WinsMenu->visible) || (MMsgBox && MMsgBox->open && g_endMessageOpen) ||
-         (MYesNo && MYesNo->open && g_leaveOpen) || (Continue && Continue->open && g_continueOpen);
-  // Plug-in: the help overlay counts as an open dialog too.
+  return (MMsgBox && MMsgBox->open && g_endMessageOpen) || (MYesNo && MYesNo->open && g_leaveOpen) ||
+         (Continue && Continue->open && g_continueOpen);
+  // Plug-in: the result table and the help overlay count as open dialogs too.
 }
 
 // The match has been won: the profile's statistics.
@@ -84,6 +84,7 @@ void AfterEndMessage() {
 }
 
 void UpdateShadows() {
+  UpdateShadowVolumes();
   // Plug-in: with ShadowsOn the shadow volumes of the rackets and the ball follow their
   // models (ScaleWorldDown / ScaleWorldUp around it).
 }
@@ -95,36 +96,23 @@ int CalculateGame(const FrameInput& input) {
   if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
   if (dt > MaxFrameStep) dt = MaxFrameStep;
 
-  // Plug-in: the rain (with the camera, 2 dt).
-  if (GameScreen) GameScreen->UpdateFades(dt);
-  // Plug-in: F1 opens the help overlay.
+  UpdateRain(dt);
+  // Plug-in: the score display's fade timers; F1 opens the
+  // help overlay.
   const bool dialog = DialogOpen();
   if (!dialog) {
-    if (GameScreen) GameScreen->UpdateRefereeMessage(dt);
-    // Plug-in: world 1's racket and ball at full scale for the
+    UpdateBallEffects(dt);
+    // Plug-in: the referee-message fade; world 1's racket and ball at full scale for the
     // effects; BallGhosts; RacketTrail from the racket history; the bonus games' updates and,
     // on the host, their states to the client; the client's own bonus steps.
   }
   // Plug-in: network chat keys (grave, F4, Enter) and Chat::Update.
-  // Plug-in: the storm, steam, hall screen, candles and waterfalls.
-  // Plug-in: TableNet's wave (Setka::Update).
+  UpdateScenery(dt);
+  UpdateNets(dt);
   if (GameSound) GameSound->Tick(dt);
 
   // Dialog routing: the first open dialog takes the input.
-  if (WinsMenu && WinsMenu->visible) {
-    WinsMenu->ProcessMouse(input, CursorHint);
-    WinsMenu->ProcessKeys(input);
-    if (WinsMenu->visible) return 0;
-    // Closed: the match is over, or the next game begins. The key or click that closed the
-    // table does nothing else in this frame.
-    if (MatchWinner()) {
-      EndOfMatch();
-      return RallyState == RALLY_LEAVE ? 1 : 0;
-    }
-    if (GameScreen) GameScreen->UpdateTable();
-    // Plug-in: the change of ends; the coins and picture bonus games' per-game resets.
-    return 0;
-  } else if (g_endMessageOpen && MMsgBox) {
+  if (g_endMessageOpen && MMsgBox) {
     MMsgBox->ProcessMouse(input, CursorHint);
     MMsgBox->ProcessKeys(input);
     if (!MMsgBox->open) {
@@ -209,8 +197,7 @@ int CalculateGame(const FrameInput& input) {
       Referee.PointOverTimer += dt;
       if (Referee.PointOverTimer > Referee.PointOverDelay) {
         StartPoint();
-        // With a result table the end of the match waits until the table is closed.
-        if (MatchWinner() && !(WinsMenu && WinsMenu->visible)) EndOfMatch();
+        if (MatchWinner()) EndOfMatch();
         if (RallyState == RALLY_LEAVE) return 1;
       }
       break;

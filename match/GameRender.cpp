@@ -1,13 +1,12 @@
 // One match frame drawn in its fixed order.
 #include <cstring>
 #include "app/Globals.h"
-#include "gui/Hint.h"
 #include "gui/MsgBox.h"
 #include "gui/YesNo.h"
+#include "match/ArenaObjects.h"
 #include "match/ArenaScenery.h"
-#include "match/GameScreen.h"
+#include "match/ShadowPass.h"
 #include "match/MatchGlobals.h"
-#include "match/WinsMenu.h"
 #include "scene/GameModel.h"
 
 namespace {
@@ -50,16 +49,16 @@ int GameRender() {
         if (m) m->RenderIfVisible(0);
       d->SetRenderState(D3DRS_LIGHTING, FALSE);
       if (SkyModel) SkyModel->RenderIfVisible(0);
-      // Plug-in: the storm (Zipper::Render).
+      RenderStorm();
       if (ClampModel) ClampModel->RenderIfVisible(0);
       if (WallModel && ScenerySignZ == 1) WallModel->RenderIfVisible(0);
-      // Plug-in: the candles while ScenerySignZ is 1.
+      RenderCandles();
       d->SetRenderState(D3DRS_LIGHTING, TRUE);
       if (FireModel && ScenerySignZ == 1 && EffectsOn) FireModel->RenderIfVisible(0);
-      // Plug-in: world 2 waterfalls, world 4 hall screen (with EffectsOn).
+      RenderWaterfallsAndScreen();
 
       // Plug-in: the bonus-game objects: Bonus2, 1, 3, 4, 5, 6, 7, 8, 10, 11, 12.
-      // Plug-in: with ShadowsOn, RenderShadowVolumes ("Error render shadow volume").
+      if (ShadowsOn && !RenderShadowVolumes()) throw "Error render shadow volume";
 
       d->SetRenderState(D3DRS_LIGHTING, TRUE);
       if (World == 1) d->SetRenderState(D3DRS_NORMALIZENORMALS, TRUE);
@@ -71,32 +70,25 @@ int GameRender() {
       d->SetRenderState(D3DRS_NORMALIZENORMALS, FALSE);
 
       // Plug-in: Bonus9's objects; the training lesson's own drawing.
-      // Plug-in: RacketTrail (Shleyf::Render).
+      RenderRacketTrail();
       d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-      // Plug-in: the steam emitters (world 4), TableNet, the ExtraNets of world 1, the
-      // replay overlay.
+      RenderNetsAndSteam();
+      // Plug-in: the replay overlay.
       d->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
-      // Plug-in: BallGhosts when |v_x| + |v_z| > 6000; the rain.
+      RenderBallGhosts();
+      RenderRain();
     }
     d->SetRenderState(D3DRS_FOGENABLE, FALSE);
-    if (GameScreen) {
-      GameScreen->Draw(1);
-      GameScreen->DrawHints(BonusGame == 0 && !TrainingFlag);
-    }
-    // Plug-in: the training panel.
+    // Plug-in: GameScreen and its two timed captions; the training panel.
     // Overlays: the dialogs, then the pointer.
+    // Plug-in: the result table, the help overlay; the peer-left and pause captions.
     bool pointer = false;
-    if (WinsMenu && WinsMenu->visible) WinsMenu->Draw(1), pointer = true;
-    // Plug-in: the help overlay.
     if (MMsgBox && MMsgBox->open) MMsgBox->Draw(1), pointer = true;
     if (MYesNo && MYesNo->open) MYesNo->Draw(1), pointer = true;
     if (Continue && Continue->open) Continue->Draw(1), pointer = true;
-    // The network notices show only while no dialog is open; a silent peer pauses play.
-    if (!pointer && GameScreen && NetGameFlag) {
-      const bool paused = AliveTimer > PeerTimeout && RallyState != RALLY_LEAVE && RallyState != RALLY_REPLAY;
-      GameScreen->DrawNotices(PeerLeft, paused && !PeerLeft);
+    if (pointer && CursorHint) {
+      // Plug-in: the pointer over the dialogs (CursorHint->Draw).
     }
-    if (pointer && CursorHint) CursorHint->Draw(1);
     d->SetRenderState(D3DRS_LIGHTING, FALSE);
     // Plug-in: the chat (unless the help overlay is open).
     d->SetRenderState(D3DRS_LIGHTING, TRUE);

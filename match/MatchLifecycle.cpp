@@ -6,11 +6,11 @@
 #include "app/PlayerInfo.h"
 #include "app/Settings.h"
 #include "gui/YesNo.h"
+#include "match/ArenaObjects.h"
 #include "match/ArenaScenery.h"
-#include "match/GameScreen.h"
 #include "match/GameSound.h"
+#include "match/ShadowPass.h"
 #include "match/MatchGlobals.h"
-#include "match/WinsMenu.h"
 #include "platform/vistrel/Vistrel.h"
 #include "platform/win32/Rand15.h"
 #include "scene/Camera.h"
@@ -120,7 +120,7 @@ bool InitObjects(int keepOrder) {
     // Hall objects of the world; the arena scenery places them.
     LoadHall();
     // Plug-in: the bonus-game object of BonusGame (Bonus1..Bonus12, their Load).
-    // Plug-in: TableNet and the three ExtraNets (world 1: height 15, width 173, bottom 0.25).
+    LoadNets();
     Settings s;
     s.LoadOrCreate();
     const D3DXVECTOR3 fwd(0, 0, 1), up(0, 1, 0);
@@ -151,7 +151,7 @@ bool InitObjects(int keepOrder) {
     StrokeTimer = 0;
     Delete(BallModel);
     BallModel = MakeModel("ball001.eff", "Ball load failed");
-    // Plug-in: the ball's rigid body at (0, -50, 0).
+    LoadBallEffects();  // the ball's rigid body, its ghosts and the racket trail
 
     Ball.Position[0] = 0, Ball.Position[1] = -10000, Ball.Position[2] = -700;
     for (int i = 0; i < 3; ++i) Ball.Velocity[i] = Ball.Spin[i] = 0;
@@ -259,25 +259,16 @@ bool InitGame(HWND window, int keepOrder) {
 
     if (!InitObjects(keepOrder)) throw "Error init objects";
 
-    // The result table and the score display exist only where the match is drawn: a
-    // headless match has nobody to close the table.
-    Delete(WinsMenu);
-    Delete(GameScreen);
-    if (MatchDevice) {
-      WinsMenu = new class WinsMenu();
-      if (!WinsMenu->Create()) throw "Error init WinsMenu";
-      // Plug-in: the championship table ("Error init Campionship menu").
-      GameScreen = new class GameScreen();
-      if (!GameScreen->Create()) throw "Error init GameScreen";
-    }
-    // Plug-in: Chat ("Error init Chat").
+    // Plug-in: WinsMenu ("Error init WinsMenu"), the championship table ("Error init
+    // Campionship menu"), GameScreen ("Error init GameScreen") with the names of both
+    // sides, Chat ("Error init Chat").
     Delete(Continue);
     Continue = new YesNo();
     if (MatchDevice && !Continue->Create()) throw "Error init Continue";
     Delete(GameSound);
     GameSound = new class GameSound();
     if (MatchDevice && !GameSound->Load(window)) throw "Error init GameSound";
-    // Plug-in: with ShadowsOn the shadow quad and the shadow volumes of ball and rackets.
+    if (ShadowsOn) CreateShadowVolumes();
     // Plug-in: training creates TrainingGame ("error create training").
 
     StartPoint();
@@ -315,7 +306,7 @@ void NewMatch() {
     for (int g = 0; g < 5; ++g) PlayerSlots[side].GameScores[g] = 0;
     PlayerSlots[side].Games = PlayerSlots[side].Points = PlayerSlots[side].PointsPlayed = 0;
   }
-  if (WinsMenu) WinsMenu->ClearScores();
+  // Plug-in: the result table's grid gets "-" in every score cell.
   Settings s;
   s.LoadOrCreate();
   Skin(OpponentRaketka, "op_rak", CheckedLevel(s.OpponentNumber, "opponent"));
@@ -331,18 +322,17 @@ void NewMatch() {
   OtherSide = 3 - StrikerSide;
   RallyNumber = 0;
   StartPoint();
-  // Plug-in: the coins bonus game's per-game reset.
+  // Plug-in: the score display's opponent picture and second name; the coins bonus game's
+  // per-game reset.
   TakePointsAndGames();
-  if (GameScreen) GameScreen->UpdateTable();
 }
 
 void ReleaseGame() {
-  Delete(WinsMenu);
-  Delete(GameScreen);
-  // Plug-in: MChampionshipGame is deleted with them.
+  // Plug-in: WinsMenu, GameScreen, MChampionshipGame are deleted first.
   Delete(BallModel);
   ReleaseHall();
-  // Plug-in: storm, candles, hall screen, steam emitters, the twelve bonus objects.
+  ReleaseArenaObjects();
+  // Plug-in: the twelve bonus objects.
   Delete(Continue);
   // Plug-in: RacketTrail, Chat, TrainingGame, TableNet, ExtraNets, waterfall sheets.
   Delete(PlayerRaketka);

@@ -2,7 +2,6 @@
 #include "match/Refery.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
-#include "match/GameScreen.h"
 #include "match/GameSound.h"
 #include "match/MatchGlobals.h"
 #include "platform/win32/Rand15.h"
@@ -115,9 +114,9 @@ int Refery::Evaluate() {
   // Plug-in: the puzzle bonus game's points; the network host's score state.
   LastResult = result;
   if (winner >= 0) RallyEvents::Tell(RallyEvents::POINT, winner);
-  if (GameScreen) {
-    GameScreen->UpdateTable();
-    if (ShowMessages) GameScreen->ShowRefereeMessage(result, S);
+  if (ShowMessages) {
+    // Plug-in: the score display shows the referee message (result, S).
+    (void)S;
   }
   return result;
 }

@@ -1,8 +1,6 @@
 // The start of a point and the serve.
-#include "match/GameScreen.h"
 #include "match/GameSound.h"
 #include "match/MatchGlobals.h"
-#include "match/WinsMenu.h"
 #include "scene/GameModel.h"
 
 void StartPoint() {
@@ -36,8 +34,8 @@ void StartPoint() {
     PlayerSlots[winner].Games += 1;
     for (int s = 1; s <= 2; ++s) PlayerSlots[s].Points = PlayerSlots[s].PointsPlayed = 0;
     Referee.GameEnded = 0;
-    if (GameScreen) GameScreen->UpdateTable();
-    if (WinsMenu) WinsMenu->Fill();
+    // Plug-in: the score display (GameScreen::UpdateTable) and the result table
+    // (WinsMenu::Fill, shown over the match).
   }
   // Plug-in: the fans bonus game's per-point resets; one replay tick of twice the interval.
   RallyEvents::Tell(RallyEvents::POINT_START, StrikerSide);

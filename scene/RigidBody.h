@@ -4,25 +4,10 @@
 #pragma once
 #include <vector>
 #include "platform/d3dx8/d3dx8.h"
+#include "scene/BodyParams.h"
 #include "scene/CollisionShape.h"
 
 class GameModel;
-
-// The parameter block handed to AttachBody and kept by the body; the body reads only the
-// damping flag and the two damping factors.
-struct BodyParams {
-  int32_t value0 = 0;
-  float value1 = 0.01f;
-  int32_t value2 = 1, value3 = 0, value4 = 5, value5 = 5, value6 = 10;
-  float value7 = 0.008f;
-  int32_t value8 = 0;
-  uint8_t value9 = 0;
-  uint8_t Damping = 1;
-  float LinearDamping = 1.0f;
-  float AngularDamping = 2.0f;
-  int32_t value10 = 1;
-  std::vector<int> lists[5];
-};
 
 class RigidBody {
  public:

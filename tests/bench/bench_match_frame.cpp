@@ -1,0 +1,71 @@
+// One match frame in each of the four worlds with the effects option on and off (stencil
+// shadows on): the scripted player's input, CalculateGame, then GameRender at 1024 x 768 and
+// Present, without frame pacing. Reports per world: process CPU per frame (all threads: the
+// software renderer draws on threads of its own), frames per second of wall time, and the
+// heap allocations of a frame's update and drawing.
+// Run under Xvfb with GAME_DIR set to the built game directory (default build/game).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include "match/tools/ArenaView.h"
+#include "tests/bench/BenchClock.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(size_t n) {
+  ++allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+
+// The numbered game of each world in the level table: world 1 single game, world 2 game 5,
+// world 3 game 2, world 4 game 3.
+const int kGames[5] = {0, 0, 5, 2, 3};
+
+void BM_MatchFrame(benchmark::State& state) {
+  const int world = int(state.range(0));
+  const bool effects = state.range(1) != 0;
+  const char* game = std::getenv("GAME_DIR");
+  char cwd[1024];
+  std::string dir = game ? game : std::string(getcwd(cwd, sizeof cwd) ? cwd : ".") + "/build/game";
+  ArenaViewOptions o;
+  o.game = kGames[world];
+  o.effects = effects;
+  ArenaView view(dir, o);
+  if (!view.Start()) {
+    state.SkipWithError("no device or no match (run under Xvfb with GAME_DIR)");
+    return;
+  }
+  for (int i = 0; i < 120; ++i) view.Frame(false);
+  view.Frame(true);
+  long frames = 0;
+  const long before = allocations.load();
+  FrameClock clock;
+  for (auto _ : state) {
+    view.Frame(false);
+    ++frames;
+  }
+  view.Frame(true);
+  ++frames;
+  clock.Report(state, double(frames));
+  state.counters["allocs_per_frame"] = double(allocations.load() - before) / double(frames);
+  state.SetLabel(std::string("world ") + std::to_string(world) + (effects ? " effects on" : " effects off"));
+}
+
+BENCHMARK(BM_MatchFrame)
+    ->ArgsProduct({{1, 2, 3, 4}, {1, 0}})
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
