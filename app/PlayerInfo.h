@@ -15,7 +15,7 @@ struct PlayerInfo {
   int32_t Training;
   int32_t CompanyProgress;
   int32_t Championship[81];  // 9 x 9
-  int32_t Reserved;
+  int32_t ChampionshipAwarded;  // 1 once the finished championship table was awarded
   int32_t Gold;
   int32_t Silver;
   int32_t Bronze;
@@ -74,7 +74,7 @@ static_assert(offsetof(PlayerInfo, Picture) == 260, "layout");
 static_assert(offsetof(PlayerInfo, Password) == 268, "layout");
 static_assert(offsetof(PlayerInfo, Raketka) == 528, "layout");
 static_assert(offsetof(PlayerInfo, Championship) == 544, "layout");
-static_assert(offsetof(PlayerInfo, Reserved) == 868, "layout");
+static_assert(offsetof(PlayerInfo, ChampionshipAwarded) == 868, "layout");
 static_assert(offsetof(PlayerInfo, Gold) == 872, "layout");
 static_assert(offsetof(PlayerInfo, OpponentStats) == 892, "layout");
 static_assert(offsetof(PlayerInfo, BonusStats) == 996, "layout");

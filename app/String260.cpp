@@ -53,3 +53,10 @@ String260 String260::Concat(const char* text) const {
   result.Append(text);
   return result;
 }
+
+char* StarsToLineBreaks(char* text) {
+  if (!text) return text;
+  for (char* p = text; *p; ++p)
+    if (*p == '*') *p = '\n';
+  return text;
+}

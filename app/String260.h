@@ -40,3 +40,6 @@ class String260 {
 };
 
 static_assert(sizeof(String260) == 260, "String260 is saved inside records");
+
+// Turns every '*' of the text into a line break (menu.xml texts mark their breaks so).
+char* StarsToLineBreaks(char* text);
