@@ -9,6 +9,31 @@ namespace {
 
 IDirect3DDevice8* Device() { return Renderer ? Renderer->GetDevice() : nullptr; }
 
+// The look every menu button shares: bold, FontName and FontSize x ScaleX of the property
+// section, Caption and HintText of the button's own; its two colours are handed back.
+void ButtonLook(const char* propertySection, const char* buttonSection, const FloatRect& designRect,
+                ButtonProperty* p, unsigned* enable, unsigned* disable) {
+  p->device = Device();
+  p->rect = designRect.Scale(ScaleX, ScaleY);
+  p->bold = 1;
+  char face[260] = "Arial";
+  GetMenuString(propertySection, "FontName", face);
+  p->face = String260(face);
+  int size = 0;
+  GetMenuInt(propertySection, "FontSize", &size);
+  p->size = static_cast<int>(static_cast<float>(size) * ScaleX);
+  GetMenuColor(propertySection, "ColorEnable", enable);
+  GetMenuColor(propertySection, "ColorDisable", disable);
+  char caption[260] = "";
+  GetMenuString(buttonSection, "Caption", caption);
+  p->caption = String260(caption);
+  char hint[260] = "";
+  if (GetMenuString(buttonSection, "HintText", hint)) {
+    p->hasHint = 1;
+    p->HintText = String260(hint);
+  }
+}
+
 }  // namespace
 
 Picture* MakeBackground(const char* file) {
@@ -52,26 +77,8 @@ Label* MakeNamePanel(const char* section, const FloatRect& designRect) {
 Button* MakeMenuButton(const char* propertySection, const char* buttonSection, const FloatRect& designRect,
                        MouseCallback onClick, bool available) {
   ButtonProperty p;
-  p.device = Device();
-  p.rect = designRect.Scale(ScaleX, ScaleY);
-  p.bold = 1;
-  char face[260] = "Arial";
-  GetMenuString(propertySection, "FontName", face);
-  p.face = String260(face);
-  int size = 0;
-  GetMenuInt(propertySection, "FontSize", &size);
-  p.size = static_cast<int>(static_cast<float>(size) * ScaleX);
   unsigned enable = 0xFFFFFFFF, disable = 0xFFFFFFFF;
-  GetMenuColor(propertySection, "ColorEnable", &enable);
-  GetMenuColor(propertySection, "ColorDisable", &disable);
-  char caption[260] = "";
-  GetMenuString(buttonSection, "Caption", caption);
-  p.caption = String260(caption);
-  char hint[260] = "";
-  if (GetMenuString(buttonSection, "HintText", hint)) {
-    p.hasHint = 1;
-    p.HintText = String260(hint);
-  }
+  ButtonLook(propertySection, buttonSection, designRect, &p, &enable, &disable);
   if (available) {
     p.enabledColor = p.selectedColor = enable;
     p.disabledColor = disable;
@@ -85,6 +92,28 @@ Button* MakeMenuButton(const char* propertySection, const char* buttonSection, c
     GetMenuColor(propertySection, "ColorUnActive", &unactive);
     p.enabledColor = p.disabledColor = p.selectedColor = unactive;
   }
+  auto* button = new Button;
+  if (!button->Create(p)) {
+    delete button;
+    return nullptr;
+  }
+  return button;
+}
+
+Button* MakeCornerButton(const char* propertySection, const char* buttonSection, const FloatRect& designRect,
+                         MouseCallback onClick, int side) {
+  ButtonProperty p;
+  unsigned enable = 0xFFFFFFFF, disable = 0xFFFFFFFF;
+  ButtonLook(propertySection, buttonSection, designRect, &p, &enable, &disable);
+  p.enabledColor = p.selectedColor = enable;
+  p.disabledColor = disable;
+  const char* n = side == 2 ? "002.tga" : "001.tga";
+  p.hasNormal = p.hasPressed = p.hasHover = 1;
+  p.normalFile = InterfaceFolder.Concat("but_m").Concat(n);
+  p.pressedFile = InterfaceFolder.Concat("but_u").Concat(n);
+  p.hoverFile = InterfaceFolder.Concat("but_g").Concat(n);
+  p.normalAlphaTexture = p.pressedAlphaTexture = p.hoverAlphaTexture = 1;
+  p.OnClick = onClick;
   auto* button = new Button;
   if (!button->Create(p)) {
     delete button;

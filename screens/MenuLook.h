@@ -16,3 +16,8 @@ Label* MakeNamePanel(const char* section, const FloatRect& designRect);
 // unavailable button shows ColorUnActive (or ColorDisable) in every state and has no halos.
 Button* MakeMenuButton(const char* propertySection, const char* buttonSection, const FloatRect& designRect,
                        MouseCallback onClick, bool available);
+// One of the two big corner buttons: faces but_m00n / but_u00n / but_g00n.tga (n = 1 the
+// left one, 2 the right one), look from `propertySection`, Caption and HintText from
+// `buttonSection`; null on failure.
+Button* MakeCornerButton(const char* propertySection, const char* buttonSection, const FloatRect& designRect,
+                         MouseCallback onClick, int side);
