@@ -3,6 +3,8 @@
 #include "gui/Button.h"
 #include "gui/Label.h"
 #include "gui/Picture.h"
+#include "gui/DialogSound.h"
+#include "gui/ScrollBar.h"
 #include "platform/vistrel/Vistrel.h"
 
 namespace {
@@ -120,4 +122,37 @@ Button* MakeCornerButton(const char* propertySection, const char* buttonSection,
     return nullptr;
   }
   return button;
+}
+
+ScrollBar* MakeSlider(const FloatRect& designRect, const FloatRect& trackRect, const FloatRect& thumbRect,
+                      float maximum) {
+  ScrollBarProperty p;
+  p.device = Device();
+  p.rect = designRect.Scale(ScaleX, ScaleY);
+  p.trackRect = trackRect.Scale(ScaleX, ScaleY);
+  p.thumbRect = thumbRect.Scale(ScaleX, ScaleY);
+  p.thumbFile = InterfaceFolder.Concat("slay001.tga");
+  p.thumbAlphaTexture = 1;
+  p.minimum = 0;
+  p.maximum = maximum;
+  p.horizontal = 1;
+  auto* slider = new ScrollBar;
+  if (!slider->Create(p)) {
+    delete slider;
+    return nullptr;
+  }
+  return slider;
+}
+
+void HoverFocus(Control* hovered, Button* const* group, int count, float x, float y, float* lastX, float* lastY) {
+  if (x != *lastX || y != *lastY) {
+    if (!hovered->selected) PlayDialogSound();
+    for (int i = 0; i < count; ++i)
+      if (group[i]) group[i]->selected = 0;
+    hovered->selected = 1;
+  } else {
+    hovered->enabled = 0;
+  }
+  *lastX = x;
+  *lastY = y;
 }

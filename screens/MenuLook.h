@@ -21,3 +21,14 @@ Button* MakeMenuButton(const char* propertySection, const char* buttonSection, c
 // `buttonSection`; null on failure.
 Button* MakeCornerButton(const char* propertySection, const char* buttonSection, const FloatRect& designRect,
                          MouseCallback onClick, int side);
+class ScrollBar;
+// A horizontal slider 0..maximum with the thumb picture slay001.tga; the track and thumb
+// rectangles are relative to the slider's own, all in design units; null on failure.
+ScrollBar* MakeSlider(const FloatRect& designRect, const FloatRect& trackRect, const FloatRect& thumbRect,
+                      float maximum);
+class Control;
+// The hover rule of every screen: when the pointer moved since the last call (lastX, lastY),
+// the move sound when `hovered` was not focused yet, then it alone of `group` is focused;
+// when it did not move, `hovered` loses its hovered-this-frame state so that only the
+// keyboard focus shows. The pointer is stored either way.
+void HoverFocus(Control* hovered, Button* const* group, int count, float x, float y, float* lastX, float* lastY);
