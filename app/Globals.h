@@ -52,6 +52,9 @@ extern SelectPoint* MSelectPoint;
 extern YesNo* MYesNo;
 extern InputBox* MInputBox;
 extern HelpMenu* MHelpMenu;
+// 0 none; 1 the frame loop rebuilds the device as if it were lost (the Options screen asks for
+// it to apply a new display mode); 2 as if the device must be reset (a rebuild is under way).
+extern int DeviceResetRequest;
 extern PlayerInfo* PlayerProfil;  // the current player profile
 
 extern int GameSoundOn, GameSoundVolume, Illumination;  // copies of the settings fields
