@@ -5,6 +5,7 @@
 #include "match/GameSound.h"
 #include "match/MatchGlobals.h"
 #include "scene/GameModel.h"
+#include "match/ArenaObjects.h"
 
 BallFlight Ball;
 float StepRemainder = 0;
@@ -116,8 +117,8 @@ void BounceEvent(float x, float z, float netZ) {
 void NetTouched(float vz, float x) {
   float s = vz * 0.000125f;
   s = s < -1 ? -1 : (s > 1 ? 1 : s);
-  // Plug-in: the net waves (TableNet amplitude s * 45, phase origin
-  // (net length / 2 + x) / net length * 6.28); the replay records event 3.
+  StartNetWave(s * 45, x);
+  // Plug-in: the replay records event 3 with the amplitude.
   Referee.NetTouch = 1;
   RallyEvents::Tell(RallyEvents::NET, 0, s * 45);
 }

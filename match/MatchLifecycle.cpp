@@ -220,7 +220,9 @@ bool InitGame(HWND window, int keepOrder) {
     }
     ServeTossFlag = 0;
 
-    MatchDevice = Renderer ? Renderer->GetDevice() : nullptr;
+    // Without a renderer (tools and tests drawing on a device of their own) a device set
+    // beforehand is kept.
+    if (Renderer) MatchDevice = Renderer->GetDevice();
     if (MatchDevice) {
       MatchDevice->SetRenderState(D3DRS_LIGHTING, TRUE);
       MatchDevice->SetRenderState(D3DRS_ZENABLE, TRUE);
@@ -264,10 +266,15 @@ bool InitGame(HWND window, int keepOrder) {
     // sides, Chat ("Error init Chat").
     Delete(Continue);
     Continue = new YesNo();
-    if (MatchDevice && !Continue->Create()) throw "Error init Continue";
+    // A tool or test drawing without the program's interface (no renderer) goes on without it.
+    if (MatchDevice && !Continue->Create()) {
+      if (Renderer) throw "Error init Continue";
+      MatchLog("InitGame: no play-again question without the interface");
+    }
     Delete(GameSound);
     GameSound = new class GameSound();
-    if (MatchDevice && !GameSound->Load(window)) throw "Error init GameSound";
+    // Without a window (the headless harness) the sounds stay silent objects.
+    if (MatchDevice && window && !GameSound->Load(window)) throw "Error init GameSound";
     if (ShadowsOn) CreateShadowVolumes();
     // Plug-in: training creates TrainingGame ("error create training").
 
@@ -334,7 +341,8 @@ void ReleaseGame() {
   ReleaseArenaObjects();
   // Plug-in: the twelve bonus objects.
   Delete(Continue);
-  // Plug-in: RacketTrail, Chat, TrainingGame, TableNet, ExtraNets, waterfall sheets.
+  // Plug-in: RacketTrail, Chat, TrainingGame.
+  // Plug-in: ExtraNets, waterfall sheets.
   Delete(PlayerRaketka);
   Delete(OpponentRaketka);
   Delete(OpponentRaketka2);
@@ -344,6 +352,6 @@ void ReleaseGame() {
   Delete(GameLights);
   Delete(GameSound);
   // Plug-in: shadow quad and waterfall buffers, Replay, BallGhosts, FogMarker, rain.
-  MatchDevice = nullptr;
+  if (Renderer) MatchDevice = nullptr;
   (void)kNoText;
 }

@@ -1,6 +1,7 @@
 // The headless match harness and its scripted near-side player.
 #include "match/tools/MatchHarness.h"
 #include <chrono>
+#include <initializer_list>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,9 +10,14 @@
 #include "app/Globals.h"
 #include "app/PlayerInfo.h"
 #include "app/Settings.h"
+#include "app/XmlDocument.h"
+#include "app/MenuData.h"
 #include "match/MatchGlobals.h"
 #include "platform/win32/Rand15.h"
 #include "scene/GameModel.h"
+#include "scene/NSLoader.h"
+#include "platform/d3d8/D3D8Linux.h"
+#include <SDL2/SDL.h>
 
 namespace {
 
@@ -108,6 +114,19 @@ MatchHarness::~MatchHarness() {
   if (g_current == this) g_current = nullptr;
   ReleaseGame();
   MatchStepOverride = 0;
+  if (menu_) {
+    if (MenuXml == menu_) MenuXml = nullptr;
+    delete menu_;
+  }
+  if (loader_) {
+    ModelLoader = nullptr;
+    delete loader_;
+  }
+  if (device) {
+    MatchDevice = nullptr;
+    device->Release();
+    if (window_) SDL_DestroyWindow(window_);
+  }
   delete PlayerProfil;
   PlayerProfil = nullptr;
   std::string cmd = "rm -rf '" + directory + "'";
@@ -116,6 +135,27 @@ MatchHarness::~MatchHarness() {
 }
 
 bool MatchHarness::Start() {
+  if (options.drawWidth > 0) {
+    const char* game = std::getenv("GAME_DIR");
+    if (game && ::chdir(game) != 0) std::fprintf(stderr, "harness: no game directory %s\n", game);
+    if (!Utility) CreateUtility(IID_IPellam, (void**)&Utility);
+    device = D3D8_CreateHiddenDevice(options.drawWidth, options.drawHeight, &window_);
+    if (!device) return false;
+    ScreenWidth = options.drawWidth, ScreenHeight = options.drawHeight;
+    ScaleX = ScreenWidth / 1024.0f, ScaleY = ScreenHeight / 768.0f;
+    MatchDevice = device;
+    loader_ = new NSLoader::Loader();
+    loader_->Init(device);
+    for (const char* p : {"Data\\Models", "Data\\Textures\\game", "Data\\Textures\\Interface",
+                          "Data\\Textures\\game\\Pictures"})
+      loader_->AddPath(p);
+    ModelLoader = loader_;
+    // The dialogs of the match read their look from the menu data.
+    if (!MenuXml) {
+      menu_ = new XmlDocument;
+      if (menu_->Load("data\\menu.xml")) MenuXml = menu_;
+    }
+  }
   g_current = this;
   RallyEvents::Add(Listen);
   if (!InitGame(nullptr, 0)) return false;
@@ -195,6 +235,21 @@ int MatchHarness::Frame() {
   if (MatchWinner() && RallyState == RALLY_WAIT_SERVE) matchOver = true;
   if (r == 1) matchOver = true;
   return r;
+}
+
+bool MatchHarness::Draw(std::vector<unsigned>* pixels) {
+  if (!device) return false;
+  device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF000000, 1.0f, 0);
+  device->BeginScene();
+  int ok = GameRender();
+  device->EndScene();
+  if (pixels) {
+    pixels->assign(static_cast<size_t>(options.drawWidth) * options.drawHeight, 0);
+    D3D8_ReadBackBuffer(device, 0, 0, options.drawWidth, options.drawHeight,
+                        reinterpret_cast<DWORD*>(pixels->data()));
+  }
+  device->Present(nullptr, nullptr, nullptr, nullptr);
+  return ok == 1;
 }
 
 int MatchHarness::PlayMatch(int maxFrames) {

@@ -6,6 +6,8 @@
 #include <vector>
 #include "app/FrameInput.h"
 
+namespace NSLoader { class Loader; }
+
 struct HarnessOptions {
   int level = 6;        // the computer's level 1..12
   int world = 1;        // hall of a single game (game 0)
@@ -16,6 +18,9 @@ struct HarnessOptions {
   float frameStep = 1.0f / 60;
   float serveDelay = 0.4f;  // seconds the scripted player waits before it serves
   float missChance = 0.08f; // share of the computer's strokes the scripted player misses
+  // Draw on a hidden device of this size with the game's models (from the game directory,
+  // $GAME_DIR or "."); 0: headless, bare frames without models.
+  int drawWidth = 0, drawHeight = 0;
 };
 
 struct PointRecord {
@@ -35,6 +40,9 @@ class MatchHarness {
   bool Start();
   // One frame: the scripted input, then CalculateGame. Returns what CalculateGame returned.
   int Frame();
+  // With a device: GameRender between BeginScene and EndScene, the back buffer read into
+  // `pixels` when given (rows top first, 0xAARRGGBB). False without a device.
+  bool Draw(std::vector<unsigned>* pixels = nullptr);
   // Plays to the end of the match (at most maxFrames); returns the points played.
   int PlayMatch(int maxFrames = 60 * 60 * 60);
   // Starts another match in the same hall.
@@ -51,10 +59,14 @@ class MatchHarness {
   double calculateSeconds = 0;  // time spent inside CalculateGame
   bool matchOver = false;
   std::string directory;
+  struct IDirect3DDevice8* device = nullptr;
 
  private:
   float waited_ = 0;
   unsigned missState_ = 1;
+  struct SDL_Window* window_ = nullptr;
+  NSLoader::Loader* loader_ = nullptr;
+  class XmlDocument* menu_ = nullptr;
   float missOffset_ = 0;
 };
 
