@@ -4,6 +4,7 @@
 #include <cstring>
 #include "match/GameSound.h"
 #include "match/MatchGlobals.h"
+#include "match/bonus/BonusFrame.h"
 #include "scene/GameModel.h"
 #include "match/ArenaObjects.h"
 
@@ -38,7 +39,7 @@ void BallFlight::Reset() {
 
 float CurrentNetZ() {
   // Plug-in: the moving-net bonus game gives the net mount's z here.
-  return 0;
+  return BonusNetZ();
 }
 
 bool BallStateSane(const BallFlight& b) {
@@ -132,6 +133,7 @@ void SubStep(BallFlight& b, float h, int predictOnly) {
   const float prev[3] = {p[0], p[1], p[2]};
 
   // Plug-in: not predicting, the moving-net bonus game moves its net (h).
+  BonusSubStepBegin(h, predictOnly);
 
   // Drag and spin forces from the velocity and spin at the start of the sub-step.
   float D[3];
@@ -149,6 +151,11 @@ void SubStep(BallFlight& b, float h, int predictOnly) {
 
   // Plug-in: the whirlwind and fan bonus games push the ball (scaled by the computer's
   // WhirlFactor and FanFactor when predicting; the whirlwinds not during a serve).
+  if (BonusGame) {
+    float a[3] = {0, 0, 0};
+    BonusForce(p, predictOnly, a);
+    for (int i = 0; i < 3; ++i) v[i] += a[i] * h;
+  }
 
   for (int i = 0; i < 3; ++i) p[i] += v[i] * h;
   Rotate(b.Orientation, w, h);
@@ -165,15 +172,18 @@ void SubStep(BallFlight& b, float h, int predictOnly) {
   bool crossed = p[1] <= r && prev[1] >= r;
   bool lying = std::fabs(v[1]) < 15 && p[1] < r;
   // Plug-in: the sliding-lids bonus game leaves the surface only on its border and platforms.
+  if (over && BonusGame) over = BonusSurface(p, predictOnly);
+  // Plug-in: bonus hooks at a contact (lid flags, spot targets that end the point, missing
+  // tiles the ball falls through).
+  if (over && (crossed || lying) && BonusGame && BonusContact(p, predictOnly)) over = false;
   if (over && (crossed || lying)) {
-    // Plug-in: bonus hooks at a contact (lid flags, spot targets that end the point, missing
-    // tiles the ball falls through).
     if (!predictOnly) {
       float impact = -0.002f * v[1];
       if (impact > 1) impact = 1;
       if (GameSound) GameSound->PlayTable(impact);
       RallyEvents::Tell(RallyEvents::TABLE, 0, impact);
       // Plug-in: bonus token, coin, ring, puzzle, tile, whirlwind hooks; training targets.
+      if (BonusGame) BonusBounce(p);
     }
     b.LastBounceHalf = p[2] < netZ ? 1 : 2;
     // Time of impact, at most this sub-step: a ball resting on the table (v_y near 0) is
@@ -203,7 +213,10 @@ void SubStep(BallFlight& b, float h, int predictOnly) {
     // Plug-in: the network host sends the racket reset when the ball comes back (v_z < 0);
     // the barrier bonus game bounces the ball off its wall and skips the net tests.
     // Plug-in: the flags bonus game's hook (position, velocity, StrikerSide).
+    if (BonusGame) BonusFlags(p, v);
   }
+  // The barrier throws the ball back in real and predicted flight; the net is not met then.
+  if (BonusGame && BonusBarrier(b, prev, predictOnly)) return;
 
   // Net body.
   bool inBand = std::fabs(p[2] - netZ) <= r && std::fabs(p[0]) < Table.NetLength / 2;
@@ -211,7 +224,7 @@ void SubStep(BallFlight& b, float h, int predictOnly) {
     float vz = v[2];
     p[2] = netZ + (r + 5) * NetSide;
     // Plug-in: with the moving net travelling the ball's way, v_z takes the net's speed.
-    v[2] = std::fabs(v[2]) * NetSide * 0.1f;
+    if (!(BonusGame && BonusNetCarry(&v[2]))) v[2] = std::fabs(v[2]) * NetSide * 0.1f;
     v[0] *= 0.4f;
     v[1] *= 0.4f;
     for (int i = 0; i < 3; ++i) w[i] *= 0.3f;

@@ -12,6 +12,7 @@
 #include "match/ShadowPass.h"
 #include "match/GameSound.h"
 #include "match/MatchGlobals.h"
+#include "match/bonus/BonusFrame.h"
 
 float MatchStepOverride = 0;
 
@@ -105,6 +106,7 @@ int CalculateGame(const FrameInput& input) {
     // Plug-in: the referee-message fade; world 1's racket and ball at full scale for the
     // effects; BallGhosts; RacketTrail from the racket history; the bonus games' updates and,
     // on the host, their states to the client; the client's own bonus steps.
+    BonusFrameUpdate(dt);
   }
   // Plug-in: network chat keys (grave, F4, Enter) and Chat::Update.
   UpdateScenery(dt);
@@ -214,6 +216,7 @@ int CalculateGame(const FrameInput& input) {
       break;
   }
   // Plug-in: with the token bonus game the ball model takes its scale.
+  BonusPlaceBallModel();
   UpdateShadows();
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "match/ArenaScenery.h"
 #include "match/ShadowPass.h"
 #include "match/MatchGlobals.h"
+#include "match/bonus/BonusFrame.h"
 #include "scene/GameModel.h"
 
 namespace {
@@ -58,6 +59,7 @@ int GameRender() {
       RenderWaterfallsAndScreen();
 
       // Plug-in: the bonus-game objects: Bonus2, 1, 3, 4, 5, 6, 7, 8, 10, 11, 12.
+      BonusRender();
       if (ShadowsOn && !RenderShadowVolumes()) throw "Error render shadow volume";
 
       d->SetRenderState(D3DRS_LIGHTING, TRUE);
@@ -70,6 +72,7 @@ int GameRender() {
       d->SetRenderState(D3DRS_NORMALIZENORMALS, FALSE);
 
       // Plug-in: Bonus9's objects; the training lesson's own drawing.
+      BonusRenderLate();
       RenderRacketTrail();
       d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
       RenderNetsAndSteam();

@@ -76,6 +76,7 @@ struct RallyEvents {
     NET = 7,           // extra: the wave amplitude of the net touch
     SERVE_TOSS = 8,    // value: the serving side
     POINT_START = 9,   // value: the serving side
+    BONUS_POINTS = 10, // value: the side a bonus game gave points to (or took from); extra: how many
   };
   typedef void (*Listener)(int kind, int value, float extra);
   static constexpr int RallyListenerMax = 8;

@@ -11,6 +11,7 @@
 #include "match/GameSound.h"
 #include "match/ShadowPass.h"
 #include "match/MatchGlobals.h"
+#include "match/bonus/BonusFrame.h"
 #include "platform/vistrel/Vistrel.h"
 #include "platform/win32/Rand15.h"
 #include "scene/Camera.h"
@@ -120,6 +121,7 @@ bool InitObjects(int keepOrder) {
     // Hall objects of the world; the arena scenery places them.
     LoadHall();
     // Plug-in: the bonus-game object of BonusGame (Bonus1..Bonus12, their Load).
+    CreateBonusGame(keepOrder);
     LoadNets();
     Settings s;
     s.LoadOrCreate();
@@ -331,6 +333,7 @@ void NewMatch() {
   StartPoint();
   // Plug-in: the score display's opponent picture and second name; the coins bonus game's
   // per-game reset.
+  BonusNewMatch();
   TakePointsAndGames();
 }
 
@@ -340,6 +343,7 @@ void ReleaseGame() {
   ReleaseHall();
   ReleaseArenaObjects();
   // Plug-in: the twelve bonus objects.
+  ReleaseBonusGame();
   Delete(Continue);
   // Plug-in: RacketTrail, Chat, TrainingGame.
   // Plug-in: ExtraNets, waterfall sheets.

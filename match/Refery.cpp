@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "match/GameSound.h"
 #include "match/MatchGlobals.h"
+#include "match/bonus/BonusFrame.h"
 #include "platform/win32/Rand15.h"
 
 Refery Referee;
@@ -38,10 +39,12 @@ void Refery::AddEvent(int e) {
   RallyEvents::Tell(RallyEvents::JUDGEMENT, r);
   // Plug-in: the network host sends the result (SendRefereeResult); the flags bonus game
   // updates the score display and its pending change.
+  BonusEventJudged();
 }
 
 int Refery::Evaluate() {
   // Plug-in: the puzzle bonus game sets its per-stroke marker and keeps both sides' points.
+  BonusEvaluateBegin();
   if (TrainingFlag) return 0;
   if (RallyState == RALLY_POINT_OVER) return 0;
   const int* q = Events;
@@ -85,9 +88,11 @@ int Refery::Evaluate() {
     PlayerSlots[winner].Points += 1;
     PlayerSlots[winner].PointsPlayed += 1;
     // Plug-in: on a volley, the bonus extras to StrikerSide (coins, ring target, puzzle piece).
+    BonusPointAwarded(winner, volley ? 1 : 0, Ball.Position);
     RotateServe();
   } else {
     // Plug-in: the flags bonus game's pending score change.
+    BonusNoDecision();
     bool good = false;
     if (RallyState == RALLY_SERVE && n == 2) {
       if (LetPending) {
@@ -123,7 +128,8 @@ int Refery::Evaluate() {
 
 void Refery::RotateServe() {
   // Plug-in: the tiles bonus game refreshes its tiles; the puzzle game ends at 100 points.
-  const int P = PointsPerGame;
+  BonusRotateServe();
+  const int P = BonusPointsPerGame(PointsPerGame);
   const int p1 = PlayerSlots[1].Points, p2 = PlayerSlots[2].Points;
   const int sum = PlayerSlots[1].PointsPlayed + PlayerSlots[2].PointsPlayed;
   bool over = false, change = false;

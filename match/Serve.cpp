@@ -1,6 +1,7 @@
 // The start of a point and the serve.
 #include "match/GameSound.h"
 #include "match/MatchGlobals.h"
+#include "match/bonus/BonusFrame.h"
 #include "scene/GameModel.h"
 
 void StartPoint() {
@@ -36,8 +37,10 @@ void StartPoint() {
     Referee.GameEnded = 0;
     // Plug-in: the score display (GameScreen::UpdateTable) and the result table
     // (WinsMenu::Fill, shown over the match).
+    if (!MatchWinner()) BonusNextGame();
   }
   // Plug-in: the fans bonus game's per-point resets; one replay tick of twice the interval.
+  BonusStartPoint();
   RallyEvents::Tell(RallyEvents::POINT_START, StrikerSide);
 }
 
@@ -54,6 +57,7 @@ void Toss() {
 void Serve(float dt, const FrameInput& input) {
   Referee.NetTouch = 0;
   // Plug-in: the lids bonus game's serve hook; the token game's per-frame hook (dt).
+  BonusServe();
   StrikerSide = Referee.CurrentServer;
   OtherSide = 3 - StrikerSide;
   Ball.StrokeCount = 0;
