@@ -3,6 +3,7 @@
 // (the serve's first bounce on its own half at z > 0).
 #include <cmath>
 #include "match/MatchGlobals.h"
+#include "match/bonus/BonusAim.h"
 #include "platform/win32/Rand15.h"
 #include "scene/GameModel.h"
 
@@ -71,11 +72,13 @@ void ServeRecipe(ShotRecipe& s, int level) {
   s.V = 5000 + 1000 * Random01();
 }
 
-// Plug-in: the aims of the bonus games (coins, ring target, spots, puzzle pieces, flags) and
-// the redraws until a target passes their tests (lids, tiles, moving net, barrier, flag
-// test), by level. Each runs only while its bonus object exists; no bonus game is built yet,
-// so nothing changes here.
-void BonusAims(int level, ShotRecipe& s, const float* ball) { (void)level, (void)s, (void)ball; }
+// The aims of the bonus games (coins, ring target, spots, puzzle pieces, flags) and the
+// redraws until a target passes their tests (lids, tiles, moving net, barrier, flag test), by
+// level. Each runs only while its bonus object exists. At level 12 a ball above 150 mm is a
+// high ball (its first two rules).
+void BonusAims(int level, ShotRecipe& s, const float* ball) {
+  BonusAimSteps(level, s, ball, nullptr, level == 12 && ball[1] > 150);
+}
 
 void SmashPlan(ShotRecipe& s, const float* ball) {
   if (SmashPlanned) {

@@ -13,6 +13,7 @@
 #include "app/XmlDocument.h"
 #include "app/MenuData.h"
 #include "match/MatchGlobals.h"
+#include "match/bonus/BonusFrame.h"
 #include "platform/win32/Rand15.h"
 #include "scene/GameModel.h"
 #include "scene/NSLoader.h"
@@ -161,6 +162,9 @@ bool MatchHarness::Start() {
   if (!InitGame(nullptr, 0)) return false;
   if (options.game <= 0) World = options.world >= 1 && options.world <= 4 ? options.world : 1;
   SeedRand15(options.seed);
+  // The bonus game's objects drew their places from the time-seeded generator of InitGame:
+  // made again from the seed, the whole match follows from it.
+  CreateBonusGame(0);
   missState_ = options.seed * 2654435761u + 1;
   missOffset_ = 0;
   points.clear();
