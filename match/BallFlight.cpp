@@ -158,7 +158,8 @@ void SubStep(BallFlight& b, float h, int predictOnly) {
   }
 
   for (int i = 0; i < 3; ++i) p[i] += v[i] * h;
-  Rotate(b.Orientation, w, h);
+  // The drawn ball turns with its spin; a prediction needs only where the ball goes.
+  if (!predictOnly) Rotate(b.Orientation, w, h);
 
   if (!predictOnly) {
     PlayerHit();
