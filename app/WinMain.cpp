@@ -90,7 +90,13 @@ bool CreateCursorHint() {
   property.face = String260(face);
   int size = 0;
   GetMenuInt("Interface.Hint", "FontSize", &size);
-  property.size = static_cast<int>(static_cast<float>(size) * ScaleY);
+  property.size = size;
+  // The tooltip panel: its own picture (a dark plate), so the text reads over any screen.
+  property.panelFile = InterfaceFolder.Concat("hint001.tga");
+  property.panelAlphaTexture = 1;
+  property.panelMaterial.Diffuse = {1, 1, 1, 1};
+  property.panelMaterial.Ambient = {1, 1, 1, 1};
+  property.hasHalo = 0;
   unsigned color = property.textColor;
   GetMenuColor("Interface.Hint", "Color", &color);
   property.textColor = color;

@@ -28,6 +28,7 @@ class Hint {
   bool TooltipShown() const { return tooltipDrawn_; }
   const FloatRect& TooltipBox() const { return shownBox_; }
   const char* Text() const { return text_.GetText(); }
+  int FontSize() const { return fontSize_; }
   Timer& RestTimer() { return restTimer_; }
 
   int shown = 0;

@@ -459,6 +459,26 @@ void DrawListHighlight(PictureCanvas& c)
     cairo_stroke(cr);
 }
 
+// The tooltip panel: a dark plate with a thin amber edge, stretched over the text box, so the
+// pale tooltip text reads on any screen behind it.
+void DrawHintPanel(PictureCanvas& c)
+{
+    c.UseDesignSpace(256, 64);
+    cairo_t* cr = c.cr;
+    Rect b{2, 2, 254, 62};
+    RoundRectPath(cr, b, 8);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, b.t, 0, b.b);
+    cairo_pattern_add_color_stop_rgba(p, 0, 0x1A / 255.0, 0x47 / 255.0, 0x74 / 255.0, 0.96);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0x07 / 255.0, 0x12 / 255.0, 0x2A / 255.0, 0.96);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    RoundRectPath(cr, b, 8);
+    cairo_set_line_width(cr, 2.5);
+    SetColor(cr, Pal::Amber, 0.95);
+    cairo_stroke(cr);
+}
+
 void DrawThumb(PictureCanvas& c)
 {
     c.UseDesignSpace(64, 64);
@@ -770,6 +790,7 @@ void AddWidgetPictures(PictureList& list)
     });
     AddPicture(list, If("lb001.tga"), 256, 256, DrawListBack);
     AddPicture(list, If("sel001.tga"), 256, 64, DrawListHighlight);
+    AddPicture(list, If("hint001.tga"), 256, 64, DrawHintPanel);
     AddPicture(list, If("slay001.tga"), 64, 64, DrawThumb);
     AddPicture(list, If("monit.tga"), 64, 64, DrawMonitor);
     for (int r = 1; r <= 4; ++r) {

@@ -7,6 +7,7 @@
 #include "app/PlayerInfo.h"
 #include "app/Settings.h"
 #include "app/XmlDocument.h"
+#include "gui/Hint.h"
 #include "gui/Picture.h"
 #include "platform/d3d8/D3D8Linux.h"
 #include "platform/handrix/Handrix.h"
@@ -102,6 +103,13 @@ TEST(FrameLoop, StartUpMenusDeviceRecoveryAndQuit) {
   EXPECT_FLOAT_EQ(ScaleY, 600 / 768.0f);
   ASSERT_TRUE(Renderer && Keyboard && Mouse && CursorHint && MScreenZastavka && MMsgBox && MYesNo && MInputBox &&
               MSelectPoint && MHelpMenu && PlayerProfil);
+  // The pointer hint: the menu's font size as it stands, and a panel picture of its own so
+  // the tooltip reads over any screen.
+  EXPECT_EQ(CursorHint->FontSize(), 15);
+  if (PathExists(dir.File("data/textures/interface/hint001.tga"))) {
+    ASSERT_NE(CursorHint->panel, nullptr);
+    EXPECT_NE(CursorHint->panel->GetTexture().Get(), nullptr) << "the tooltip panel has no picture";
+  }
   EXPECT_EQ(ZastavkaDiscus, nullptr);
   EXPECT_EQ(Zastavka, nullptr);
   EXPECT_NE(ReadLog().find("logo picture"), std::string::npos);  // missing: skipped with a log line
