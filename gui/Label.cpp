@@ -49,4 +49,8 @@ void Label::SetAlpha(float alpha) {
 void Label::Release() {
   font_.Release();
   selected = 0;
+  // Released, a label neither draws nor answers the mouse until it is created again.
+  visible = 0;
+  enabled = 0;
+  ClearCallbacks();
 }

@@ -206,8 +206,11 @@ int ListBox::Draw(int flag) {
 
 void ListBox::SelectAt(float x, float y) {
   if (rowHeight_ <= 0) return;
-  int row = static_cast<int>((y - textArea_.top) / rowHeight_) + firstRow;
-  if (y < textArea_.top || row < 0 || row >= rowCount) return;
+  // Truncated toward zero: a point just above the text area (a double click is looked up 3
+  // pixels higher) still picks the first row.
+  int offset = static_cast<int>((y - textArea_.top) / rowHeight_);
+  int row = offset + firstRow;
+  if (y < textArea_.top - rowHeight_ || row < 0 || row >= rowCount) return;
   selectedRow = row;
   if (onSelect_) onSelect_(this, x, y, row);
 }
@@ -243,6 +246,8 @@ int ListBox::ProcessMouse(const FrameInput& input, Hint* hint) {
     if (row >= 0 && row < rowCount && row < firstRow + visibleRows_) {
       HintText = rows[row];
       hasHint = 1;
+    } else {
+      HintText.Assign("");  // below the last row: no row's hint
     }
   } else if (rowHints_) {
     HintText.Assign("");

@@ -13,6 +13,10 @@ build/assets/make_data --contact-sheet "$out/pictures.png" build/game
 run=()
 [ -z "${DISPLAY:-}" ] && run=(xvfb-run -a -s "-screen 0 1024x768x24")
 "${run[@]}" build/scene/render_models build/game "$out/models" >/dev/null
-montage -label '%t' -pointsize 14 -background '#1b2330' -fill white "$out"/models/*.png \
+# The labels are set in a font that is installed (fonts-dejavu-core, tools/install-deps.sh),
+# named by its file: ImageMagick's own default font may not exist on the machine.
+font=$(fc-match -f '%{file}' 'DejaVu Sans:style=Book')
+[ -f "$font" ] || { echo "no font for the labels (install fonts-dejavu-core)" >&2; exit 1; }
+montage -font "$font" -pointsize 14 -background '#1b2330' -fill white -label '%t' "$out"/models/*.png \
   -tile 6x -geometry 480x360+6+6 "$out/models.png"
 echo "wrote $out/pictures.png and $out/models.png"

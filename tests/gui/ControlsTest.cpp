@@ -80,6 +80,18 @@ TEST(ControlEvents, MouseRulesOfPicturesAndLabels) {
   EXPECT_EQ(SendMouse(label, MouseFrame::At(150, 120).Press()), 0);
   EXPECT_EQ(gLog, "");
   EXPECT_EQ(label.Draw(1), 0);
+
+  // Released labels and pictures clear visible, enabled and their callbacks: even made
+  // visible again by mistake, they answer no mouse.
+  ASSERT_TRUE(label.Create(p));
+  label.Release();
+  EXPECT_EQ(label.visible, 0);
+  EXPECT_EQ(label.enabled, 0);
+  EXPECT_EQ(label.OnPress, nullptr);
+  label.visible = 1;
+  gLog.clear();
+  SendMouse(label, MouseFrame::At(150, 120).Press());
+  EXPECT_EQ(gLog, "") << "a released label reacted to the mouse";
 }
 
 TEST(ControlEvents, HintTextIsOfferedOnlyWhenThereIsOne) {

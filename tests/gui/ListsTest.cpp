@@ -252,6 +252,30 @@ TEST(ListBoxTest, WheelScrollsOneRowPerNotchAndTheMouseSelects) {
   EXPECT_EQ(gSelected, -1);
 }
 
+TEST(ListBoxTest, RowHintsEndWithTheRowsAndTheTopPixelsPickTheFirstRow) {
+  REQUIRE_DEVICE();
+  ListBox list;
+  ListBoxProperty p = List(device);
+  ListBox probe;
+  ASSERT_TRUE(probe.Create(p));
+  float rowH = probe.RowHeight();
+  p.textArea = Rect(0, 0, 280, rowH * 4 + rowH / 2);
+  p.rowHints = 1;
+  p.onSelect = OnSelect;
+  ASSERT_TRUE(list.Create(p));
+  for (int i = 0; i < 3; ++i) list.AddItem(-1, ("Row " + std::to_string(i)).c_str(), -1);
+  SendMouse(list, MouseFrame::At(150, static_cast<int>(100 + rowH * 2.5f)));
+  EXPECT_STREQ(list.HintText.GetText(), "Row 2");
+  SendMouse(list, MouseFrame::At(150, static_cast<int>(100 + rowH * 3.5f)));  // no fourth row
+  EXPECT_STREQ(list.HintText.GetText(), "");
+
+  // A double click is looked up 3 pixels higher: in the top pixels it is the first row.
+  gSelected = -1;
+  SendMouse(list, MouseFrame::At(150, 101).Double());
+  EXPECT_EQ(gSelected, 0);
+  EXPECT_EQ(list.selectedRow, 0);
+}
+
 TEST(ListBoxTest, IconIndicesOutsideThePoolsAreNotDrawn) {
   REQUIRE_DEVICE();
   ListBox list;
