@@ -92,7 +92,8 @@ const char* CheckRecord(const unsigned char* data, size_t size, int number, cons
   if (vOff < 0 || vOff + triangles * 3 * L.vertexSize > rc.length) return "vertex block outside the record";
   if (mCount < 0 || (mCount > 0 && (mOff < 0 || mOff > rc.length)))
     return "material block outside the record";
-  if (!tbm && mOff + mCount * MATERIAL_SIZE > rc.length) return "material block outside the record";
+  // With no materials the offset is never read: whatever it holds is no damage.
+  if (!tbm && mCount > 0 && mOff + mCount * MATERIAL_SIZE > rc.length) return "material block outside the record";
   rc.triangles = (int)triangles;
   rc.materialCount = (int)mCount;
   rc.vertices = rc.start + (size_t)vOff;

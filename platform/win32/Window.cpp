@@ -57,7 +57,19 @@ struct Listener {
 
 std::map<std::string, WNDCLASS> g_classes;
 std::vector<LocalWindow*> g_windows;
-std::vector<RemoteWindow*> g_remotes;
+// The running instances this process found; they stay valid handles until the process ends,
+// when the list frees them (and closes their connections).
+struct RemoteList {
+  std::vector<RemoteWindow*> list;
+  ~RemoteList() {
+    for (RemoteWindow* r : list) {
+      if (r->fd >= 0) close(r->fd);
+      delete r;
+    }
+  }
+};
+RemoteList g_remoteList;
+std::vector<RemoteWindow*>& g_remotes = g_remoteList.list;
 std::vector<HotKey> g_hotKeys;
 std::vector<Listener> g_listeners;
 std::vector<int> g_raiseClients;  // accepted connections of later instances

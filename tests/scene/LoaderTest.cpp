@@ -126,6 +126,16 @@ TEST_F(LoaderTest, ModelWithoutMaterialsGetsOneDefaultMaterial) {
   EXPECT_EQ(d.IndexCount, 12);
   EXPECT_EQ(d.TextureFlags, 1);
   EXPECT_EQ(d.Texture.Get(), nullptr);
+
+  // With no materials the material offset is never read: a value far outside the record
+  // does not make the file damaged.
+  std::vector<uint8_t> bytes = ModelFile({Triangles("plain", 4)}, false);
+  int32_t far = 0x7FFFFF00;
+  std::memcpy(&bytes[8 + 66], &far, 4);  // the first record's material offset
+  WriteFile(dir / "far.eff", bytes);
+  GameModel f;
+  ASSERT_TRUE(f.Load(&loader, (dir / "far.eff").c_str()));
+  EXPECT_EQ(f.MaterialCount, 1);
 }
 
 TEST_F(LoaderTest, FileTypeIsTakenFromTheFirstWord) {

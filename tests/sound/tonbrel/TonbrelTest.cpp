@@ -4,6 +4,8 @@
 #include "sound/tonbrel/client/TonbrelLibrary.h"
 #include "tests/sound/SoundTestSupport.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -143,6 +145,16 @@ TEST(TonbrelPlayback, OutputLevelFollowsTheVolumeInHundredthsOfADecibel) {
       Sleep(0.1);
       std::vector<int16_t> out = CaptureFor(0.25);
       s->Stop();
+      // Only the stretch that holds the sound: on a busy machine the capture may begin late
+      // and run past the sound's end, and the silence after it is not its level.
+      size_t first = out.size(), last = 0;
+      for (size_t i = 0; i < out.size(); ++i)
+        if (std::abs(out[i]) > 8) {
+          first = std::min(first, i & ~size_t(1));
+          last = i | 1;
+        }
+      if (first < last) out = std::vector<int16_t>(out.begin() + long(first), out.begin() + long(last) + 1);
+      ASSERT_GT(out.size(), size_t(2 * kOutputRate / 20)) << name << ": less than 50 ms of the sound captured";
       Levels l = Measure(out);
       EXPECT_NEAR(l.left, c.expectDb, 0.5) << name << " volume " << c.volume;
       EXPECT_NEAR(l.right, c.expectDb, 0.5) << name << " volume " << c.volume;
