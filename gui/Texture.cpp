@@ -12,6 +12,8 @@ TextureRef* LoadRef(const char* file) {
   ref->name.Assign(file ? file : "");
   ref->flags = 0;
   if (!ModelLoader || !file || !*file || !ModelLoader->LoadTexture(file, *ref)) {
+    // A named picture that is missing or cannot be decoded: the control draws without it.
+    if (ModelLoader && file && *file && Utility) Utility->Info("picture %s cannot be loaded: drawn without it", file);
     delete ref;
     return nullptr;
   }

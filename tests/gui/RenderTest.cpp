@@ -3,6 +3,8 @@
 // label's rectangle, none outside it.
 #include <png.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "GuiFixture.h"
@@ -98,6 +100,26 @@ TEST(Render, MessageBoxOverAPictureIsLegible) {
       if (((c >> 8) & 0xFF) > 0xA0 && ((c >> 16) & 0xFF) > 0xA0) ++caption;
     }
   EXPECT_GT(caption, 30);
+}
+
+TEST(Render, APictureThatCannotBeDecodedIsLogged) {
+  REQUIRE_DEVICE();
+  ASSERT_TRUE(Utility);
+  Utility->OpenLog("render-test.log");
+  FILE* f = std::fopen("data/textures/interface/noise001.jpg", "wb");
+  ASSERT_NE(f, nullptr);
+  for (int i = 0; i < 4096; ++i) std::fputc((i * 7919 + 13) & 0xFF, f);
+  std::fclose(f);
+  PictureProperty p;
+  p.device = device;
+  p.rect = Rect(0, 0, 64, 64);
+  p.textureFile = "data\\textures\\interface\\noise001.jpg";
+  Picture pic;
+  ASSERT_TRUE(pic.Create(p));  // the control stands, drawn without its picture
+  EXPECT_EQ(pic.GetTexture().Get(), nullptr);
+  std::ifstream log("render-test.log");
+  std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("noise001.jpg cannot be loaded"), std::string::npos) << text;
 }
 
 TEST(Render, TooltipAppearsBesideTheRestingPointer) {
