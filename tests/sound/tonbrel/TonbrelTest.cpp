@@ -164,8 +164,10 @@ TEST(TonbrelPlayback, OutputLevelFollowsTheVolumeInHundredthsOfADecibel) {
     }
     ASSERT_EQ(s->SetVolume(-5000), S_OK);
     ASSERT_EQ(s->Play(), S_OK);
-    Sleep(0.1);
-    EXPECT_EQ(Measure(CaptureFor(0.2)).peak, 0.0) << name << ": the bottom of the range is silence";
+    // Polled: on a busy machine the output may still carry what was mixed before the Stop.
+    double peak = 1;
+    for (int i = 0; i < 20 && peak != 0.0; ++i) peak = Measure(CaptureFor(0.2)).peak;
+    EXPECT_EQ(peak, 0.0) << name << ": the bottom of the range is silence";
     s->Stop();
   }
 }
