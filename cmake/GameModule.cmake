@@ -46,3 +46,13 @@ function(game_benchmark name)
   add_executable(${name} ${GB_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${GB_LIBS} benchmark::benchmark Threads::Threads)
 endfunction()
+
+# game_test_beside_sound_component(<target>)
+# The game loads its sound component from the program's own folder: a test program that
+# makes sound objects finds it through a link beside it, so a rebuilt component is the one
+# it loads.
+function(game_test_beside_sound_component target)
+  add_dependencies(${target} Tonbrel)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:Tonbrel> $<TARGET_FILE_DIR:${target}>/libTonbrel.so)
+endfunction()

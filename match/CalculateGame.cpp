@@ -10,9 +10,11 @@
 #include "match/ArenaObjects.h"
 #include "match/ArenaScenery.h"
 #include "match/ShadowPass.h"
+#include "match/GameScreen.h"
 #include "match/GameSound.h"
 #include "match/MatchGlobals.h"
 #include "match/bonus/BonusFrame.h"
+#include "match/WinsMenu.h"
 
 float MatchStepOverride = 0;
 
@@ -32,9 +34,9 @@ String260 MenuText(const char* key) {
 }
 
 bool DialogOpen() {
-  return (MMsgBox && MMsgBox->open && g_endMessageOpen) || (MYesNo && MYesNo->open && g_leaveOpen) ||
-         (Continue && Continue->open && g_continueOpen);
-  // Plug-in: the result table and the help overlay count as open dialogs too.
+  return (WinsMenu && WinsMenu->visible) || (MMsgBox && MMsgBox->open && g_endMessageOpen) ||
+         (MYesNo && MYesNo->open && g_leaveOpen) || (Continue && Continue->open && g_continueOpen);
+  // Plug-in: the help overlay counts as an open dialog too.
 }
 
 // The match has been won: the profile's statistics.
@@ -98,12 +100,13 @@ int CalculateGame(const FrameInput& input) {
   if (dt > MaxFrameStep) dt = MaxFrameStep;
 
   UpdateRain(dt);
-  // Plug-in: the score display's fade timers; F1 opens the
-  // help overlay.
+  if (GameScreen) GameScreen->UpdateFades(dt);
+  // Plug-in: F1 opens the help overlay.
   const bool dialog = DialogOpen();
   if (!dialog) {
     UpdateBallEffects(dt);
-    // Plug-in: the referee-message fade; world 1's racket and ball at full scale for the
+    if (GameScreen) GameScreen->UpdateRefereeMessage(dt);
+    // Plug-in: world 1's racket and ball at full scale for the
     // effects; BallGhosts; RacketTrail from the racket history; the bonus games' updates and,
     // on the host, their states to the client; the client's own bonus steps.
     BonusFrameUpdate(dt);
@@ -114,7 +117,20 @@ int CalculateGame(const FrameInput& input) {
   if (GameSound) GameSound->Tick(dt);
 
   // Dialog routing: the first open dialog takes the input.
-  if (g_endMessageOpen && MMsgBox) {
+  if (WinsMenu && WinsMenu->visible) {
+    WinsMenu->ProcessMouse(input, CursorHint);
+    WinsMenu->ProcessKeys(input);
+    if (WinsMenu->visible) return 0;
+    // Closed: the match is over, or the next game begins. The key or click that closed the
+    // table does nothing else in this frame.
+    if (MatchWinner()) {
+      EndOfMatch();
+      return RallyState == RALLY_LEAVE ? 1 : 0;
+    }
+    if (GameScreen) GameScreen->UpdateTable();
+    // Plug-in: the change of ends; the coins and picture bonus games' per-game resets.
+    return 0;
+  } else if (g_endMessageOpen && MMsgBox) {
     MMsgBox->ProcessMouse(input, CursorHint);
     MMsgBox->ProcessKeys(input);
     if (!MMsgBox->open) {
@@ -199,7 +215,8 @@ int CalculateGame(const FrameInput& input) {
       Referee.PointOverTimer += dt;
       if (Referee.PointOverTimer > Referee.PointOverDelay) {
         StartPoint();
-        if (MatchWinner()) EndOfMatch();
+        // With a result table the end of the match waits until the table is closed.
+        if (MatchWinner() && !(WinsMenu && WinsMenu->visible)) EndOfMatch();
         if (RallyState == RALLY_LEAVE) return 1;
       }
       break;

@@ -1,13 +1,16 @@
 // One match frame drawn in its fixed order.
 #include <cstring>
 #include "app/Globals.h"
+#include "gui/Hint.h"
 #include "gui/MsgBox.h"
 #include "gui/YesNo.h"
 #include "match/ArenaObjects.h"
 #include "match/ArenaScenery.h"
 #include "match/ShadowPass.h"
+#include "match/GameScreen.h"
 #include "match/MatchGlobals.h"
 #include "match/bonus/BonusFrame.h"
+#include "match/WinsMenu.h"
 #include "scene/GameModel.h"
 
 namespace {
@@ -82,16 +85,24 @@ int GameRender() {
       RenderRain();
     }
     d->SetRenderState(D3DRS_FOGENABLE, FALSE);
-    // Plug-in: GameScreen and its two timed captions; the training panel.
+    if (GameScreen) {
+      GameScreen->Draw(1);
+      GameScreen->DrawHints(BonusGame == 0 && !TrainingFlag);
+    }
+    // Plug-in: the training panel.
     // Overlays: the dialogs, then the pointer.
-    // Plug-in: the result table, the help overlay; the peer-left and pause captions.
     bool pointer = false;
+    if (WinsMenu && WinsMenu->visible) WinsMenu->Draw(1), pointer = true;
+    // Plug-in: the help overlay.
     if (MMsgBox && MMsgBox->open) MMsgBox->Draw(1), pointer = true;
     if (MYesNo && MYesNo->open) MYesNo->Draw(1), pointer = true;
     if (Continue && Continue->open) Continue->Draw(1), pointer = true;
-    if (pointer && CursorHint) {
-      // Plug-in: the pointer over the dialogs (CursorHint->Draw).
+    // The network notices show only while no dialog is open; a silent peer pauses play.
+    if (!pointer && GameScreen && NetGameFlag) {
+      const bool paused = AliveTimer > PeerTimeout && RallyState != RALLY_LEAVE && RallyState != RALLY_REPLAY;
+      GameScreen->DrawNotices(PeerLeft, paused && !PeerLeft);
     }
+    if (pointer && CursorHint) CursorHint->Draw(1);
     d->SetRenderState(D3DRS_LIGHTING, FALSE);
     // Plug-in: the chat (unless the help overlay is open).
     d->SetRenderState(D3DRS_LIGHTING, TRUE);

@@ -8,10 +8,12 @@
 #include "gui/YesNo.h"
 #include "match/ArenaObjects.h"
 #include "match/ArenaScenery.h"
+#include "match/GameScreen.h"
 #include "match/GameSound.h"
 #include "match/ShadowPass.h"
 #include "match/MatchGlobals.h"
 #include "match/bonus/BonusFrame.h"
+#include "match/WinsMenu.h"
 #include "platform/vistrel/Vistrel.h"
 #include "platform/win32/Rand15.h"
 #include "scene/Camera.h"
@@ -263,9 +265,18 @@ bool InitGame(HWND window, int keepOrder) {
 
     if (!InitObjects(keepOrder)) throw "Error init objects";
 
-    // Plug-in: WinsMenu ("Error init WinsMenu"), the championship table ("Error init
-    // Campionship menu"), GameScreen ("Error init GameScreen") with the names of both
-    // sides, Chat ("Error init Chat").
+    // The result table and the score display exist only where the match is drawn: a
+    // headless match has nobody to close the table.
+    Delete(WinsMenu);
+    Delete(GameScreen);
+    if (MatchDevice) {
+      WinsMenu = new class WinsMenu();
+      if (!WinsMenu->Create()) throw "Error init WinsMenu";
+      // Plug-in: the championship table ("Error init Campionship menu").
+      GameScreen = new class GameScreen();
+      if (!GameScreen->Create()) throw "Error init GameScreen";
+    }
+    // Plug-in: Chat ("Error init Chat").
     Delete(Continue);
     Continue = new YesNo();
     // A tool or test drawing without the program's interface (no renderer) goes on without it.
@@ -315,7 +326,7 @@ void NewMatch() {
     for (int g = 0; g < 5; ++g) PlayerSlots[side].GameScores[g] = 0;
     PlayerSlots[side].Games = PlayerSlots[side].Points = PlayerSlots[side].PointsPlayed = 0;
   }
-  // Plug-in: the result table's grid gets "-" in every score cell.
+  if (WinsMenu) WinsMenu->ClearScores();
   Settings s;
   s.LoadOrCreate();
   Skin(OpponentRaketka, "op_rak", CheckedLevel(s.OpponentNumber, "opponent"));
@@ -331,14 +342,15 @@ void NewMatch() {
   OtherSide = 3 - StrikerSide;
   RallyNumber = 0;
   StartPoint();
-  // Plug-in: the score display's opponent picture and second name; the coins bonus game's
-  // per-game reset.
   BonusNewMatch();
   TakePointsAndGames();
+  if (GameScreen) GameScreen->UpdateTable();
 }
 
 void ReleaseGame() {
-  // Plug-in: WinsMenu, GameScreen, MChampionshipGame are deleted first.
+  Delete(WinsMenu);
+  Delete(GameScreen);
+  // Plug-in: MChampionshipGame is deleted with them.
   Delete(BallModel);
   ReleaseHall();
   ReleaseArenaObjects();

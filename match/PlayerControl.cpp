@@ -2,6 +2,7 @@
 // the stroke when the racket meets the ball.
 #include <cmath>
 #include "app/Globals.h"
+#include "match/GameScreen.h"
 #include "app/PlayerInfo.h"
 #include "match/GameSound.h"
 #include "match/MatchGlobals.h"
@@ -148,8 +149,8 @@ void PlayerControl(float dt, const FrameInput& input) {
     for (int i = 0; i < 5; ++i)
       if (input.Pressed(PlayerBinding(KEY_POWER1 + i))) {
         m.SwingPower = kPowers[i];
-        // Plug-in: the score display shows the power (GameScreen::SetPower).
       }
+  if (GameScreen) GameScreen->SetPower(static_cast<int>(m.SwingPower));
   if (StrokeTimer > 10) StrokeTimer = 10;
   if (StrokeTimer < 0.1f && Ball.Velocity[2] > 0 && my < 0) my = 0;
   if (keys && input.Pressed(PlayerBinding(KEY_RESET))) m.Reset();

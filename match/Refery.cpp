@@ -2,6 +2,7 @@
 #include "match/Refery.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
+#include "match/GameScreen.h"
 #include "match/GameSound.h"
 #include "match/MatchGlobals.h"
 #include "match/bonus/BonusFrame.h"
@@ -119,9 +120,9 @@ int Refery::Evaluate() {
   // Plug-in: the puzzle bonus game's points; the network host's score state.
   LastResult = result;
   if (winner >= 0) RallyEvents::Tell(RallyEvents::POINT, winner);
-  if (ShowMessages) {
-    // Plug-in: the score display shows the referee message (result, S).
-    (void)S;
+  if (GameScreen) {
+    GameScreen->UpdateTable();
+    if (ShowMessages) GameScreen->ShowRefereeMessage(result, S);
   }
   return result;
 }

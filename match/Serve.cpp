@@ -1,7 +1,9 @@
 // The start of a point and the serve.
+#include "match/GameScreen.h"
 #include "match/GameSound.h"
 #include "match/MatchGlobals.h"
 #include "match/bonus/BonusFrame.h"
+#include "match/WinsMenu.h"
 #include "scene/GameModel.h"
 
 void StartPoint() {
@@ -35,8 +37,8 @@ void StartPoint() {
     PlayerSlots[winner].Games += 1;
     for (int s = 1; s <= 2; ++s) PlayerSlots[s].Points = PlayerSlots[s].PointsPlayed = 0;
     Referee.GameEnded = 0;
-    // Plug-in: the score display (GameScreen::UpdateTable) and the result table
-    // (WinsMenu::Fill, shown over the match).
+    if (GameScreen) GameScreen->UpdateTable();
+    if (WinsMenu) WinsMenu->Fill();
     if (!MatchWinner()) BonusNextGame();
   }
   // Plug-in: the fans bonus game's per-point resets; one replay tick of twice the interval.
