@@ -128,7 +128,7 @@ int CalculateGame(const FrameInput& input) {
       return RallyState == RALLY_LEAVE ? 1 : 0;
     }
     if (GameScreen) GameScreen->UpdateTable();
-    // Plug-in: the change of ends; the coins and picture bonus games' per-game resets.
+    // Plug-in: the coins and picture bonus games' per-game resets.
     return 0;
   } else if (g_endMessageOpen && MMsgBox) {
     MMsgBox->ProcessMouse(input, CursorHint);
