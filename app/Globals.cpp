@@ -1,10 +1,18 @@
 #include "app/Globals.h"
+#include "platform/win32/Path.h"
 
 HINSTANCE AppInstance = nullptr;
 HWND MainWindow = nullptr;
 char ApplicationName[100];
 char SettingsFileName[32] = "config.bin";
 char StartDirectory[260];
+
+std::string InStartDirectory(const std::string& gameName) {
+  if (StartDirectory[0] == 0) return ResolvePath(gameName);
+  std::string dir = StartDirectory;
+  if (dir.back() != '/') dir += '/';
+  return ResolvePath(dir + gameName);
+}
 
 Pellam* Utility = nullptr;
 Vistrel* Renderer = nullptr;

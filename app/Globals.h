@@ -9,6 +9,7 @@
 #include "app/Timer.h"
 #include "app/GameState.h"
 #include "app/MenuData.h"
+#include <string>
 
 struct Vistrel;
 struct Handrix;
@@ -29,6 +30,9 @@ extern HWND MainWindow;           // the full-screen window; also given to sound
 extern char ApplicationName[100]; // window title and settings file stem (menu.xml ApplicationName@Caption)
 extern char SettingsFileName[32]; // "config.bin" until menu.xml is read, then "<ApplicationName>.bin"
 extern char StartDirectory[260];  // full path of "." at start-up; settings, Users and Save live here
+// The real path of a game file name (backslashes, any case) inside StartDirectory, or
+// relative to the working folder while StartDirectory is not set.
+std::string InStartDirectory(const std::string& gameName);
 
 // The utility object (log and checkpoints). Null until WinMain creates it: code that may run
 // without it (tests) should create one with CreateUtility(IID_IPellam, (void**)&Utility).

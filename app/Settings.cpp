@@ -12,11 +12,7 @@
 namespace {
 
 std::string SettingsPath() {
-  std::string name = SettingsFileName[0] ? SettingsFileName : "config.bin";
-  if (StartDirectory[0] == 0) return ResolvePath(name);
-  std::string dir = StartDirectory;
-  if (dir.back() != '/') dir += '/';
-  return ResolvePath(dir + name);
+  return InStartDirectory(SettingsFileName[0] ? SettingsFileName : "config.bin");
 }
 
 bool InRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }

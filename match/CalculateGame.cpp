@@ -14,6 +14,7 @@
 #include "match/GameSound.h"
 #include "match/MatchGlobals.h"
 #include "match/bonus/BonusFrame.h"
+#include "match/Replay.h"
 #include "match/WinsMenu.h"
 
 float MatchStepOverride = 0;
@@ -169,8 +170,11 @@ int CalculateGame(const FrameInput& input) {
       PeerLeftTimer += dt;
       if (PeerLeftTimer > PeerLeftDelay) RallyState = RALLY_LEAVE;
     }
-    // Plug-in: F2 starts or ends the instant replay (no bonus game, chat closed, rally
-    // state 5 with RallyNumber > 1).
+    // F2 starts or ends the instant replay: not in a network match, where the peer goes on.
+    if (input.Pressed(0x3C) && !ChatOpen && !NetGameFlag && BonusGame == 0) {
+      if (RallyState == RALLY_REPLAY) EndReplayEarly();
+      else StartReplay();
+    }
     if (NetGameFlag && RallyState != RALLY_REPLAY) {
       // Plug-in: RM_ALIVE to the peer.
       AliveTimer += dt;
@@ -186,7 +190,7 @@ int CalculateGame(const FrameInput& input) {
   switch (RallyState) {
     case RALLY_PLAY:
     case RALLY_SERVE:
-      // Plug-in: ReplayRecordTick.
+      ReplayRecordTick(dt);
       CameraFollow(dt);
       PlayerControl(dt, input);
       if (computer) Opponent.Run(dt);
@@ -206,7 +210,7 @@ int CalculateGame(const FrameInput& input) {
       Serve(dt, input);
       break;
     case RALLY_POINT_OVER:
-      // Plug-in: ReplayRecordTick.
+      ReplayRecordTick(dt);
       CameraFollow(dt);
       if (computer) Opponent.Run(dt);
       // Plug-in: PartnerControl::Move.
@@ -221,7 +225,11 @@ int CalculateGame(const FrameInput& input) {
       }
       break;
     case RALLY_REPLAY:
-      // Plug-in: the replay's overlay, clock and ReplayPlayStep.
+      if (Replay) {
+        Replay->AnimateOverlay(dt);
+        Replay->Elapsed += dt;
+        ReplayPlayStep(0);
+      }
       CameraFollow(dt);
       break;
     case RALLY_TRAINING:

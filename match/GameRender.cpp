@@ -10,6 +10,7 @@
 #include "match/GameScreen.h"
 #include "match/MatchGlobals.h"
 #include "match/bonus/BonusFrame.h"
+#include "match/Replay.h"
 #include "match/WinsMenu.h"
 #include "scene/GameModel.h"
 
@@ -79,7 +80,7 @@ int GameRender() {
       RenderRacketTrail();
       d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
       RenderNetsAndSteam();
-      // Plug-in: the replay overlay.
+      if (Replay) Replay->DrawOverlay();
       d->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
       RenderBallGhosts();
       RenderRain();

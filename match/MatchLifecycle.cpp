@@ -13,6 +13,7 @@
 #include "match/ShadowPass.h"
 #include "match/MatchGlobals.h"
 #include "match/bonus/BonusFrame.h"
+#include "match/Replay.h"
 #include "match/WinsMenu.h"
 #include "platform/vistrel/Vistrel.h"
 #include "platform/win32/Rand15.h"
@@ -177,8 +178,8 @@ bool InitObjects(int keepOrder) {
     Referee.ShowMessages = s.BonusCheck[2];
     Referee.GameEnded = 0;
     if (DoublesFlag) Opponent.PlaceRackets();
-    // Plug-in: doubles, the active players follow the serve order; the replay records the
-    // active far-end player.
+    // Plug-in: doubles, the active players follow the serve order.
+    if (Replay) Replay->KeptFarPlayer = Opponent.ActivePlayer;
     PlaceScenery(0);
     StrikerSide = Referee.CurrentServer;
     OtherSide = 3 - StrikerSide;
@@ -261,7 +262,9 @@ bool InitGame(HWND window, int keepOrder) {
     D3DXVECTOR3 eye(700, 1200, -2800), dir(-700, -1200, 2800), up(0, 1, 0);
     D3DXVec3Normalize(&dir, &dir);
     GameCamera->SetView(&eye, &dir, &up);
-    // Plug-in: Replay, created and started ("Error init replays").
+    Delete(Replay);
+    Replay = new class Replay();
+    if (!Replay->Start()) throw "Error init replays";
 
     if (!InitObjects(keepOrder)) throw "Error init objects";
 
@@ -367,7 +370,8 @@ void ReleaseGame() {
   Delete(GameCamera);
   Delete(GameLights);
   Delete(GameSound);
-  // Plug-in: shadow quad and waterfall buffers, Replay, BallGhosts, FogMarker, rain.
+  Delete(Replay);  // closes the replay's files with the match
+  // Plug-in: shadow quad and waterfall buffers, BallGhosts, FogMarker, rain.
   if (Renderer) MatchDevice = nullptr;
   (void)kNoText;
 }

@@ -3,6 +3,7 @@
 #include "match/GameSound.h"
 #include "match/MatchGlobals.h"
 #include "match/bonus/BonusFrame.h"
+#include "match/Replay.h"
 #include "match/WinsMenu.h"
 #include "scene/GameModel.h"
 
@@ -41,8 +42,8 @@ void StartPoint() {
     if (WinsMenu) WinsMenu->Fill();
     if (!MatchWinner()) BonusNextGame();
   }
-  // Plug-in: the fans bonus game's per-point resets; one replay tick of twice the interval.
   BonusStartPoint();
+  ReplayRecordTick(2 * Replay::Interval);
   RallyEvents::Tell(RallyEvents::POINT_START, StrikerSide);
 }
 
@@ -53,6 +54,11 @@ void Toss() {
   Ball.Velocity[0] = 0, Ball.Velocity[1] = 3000, Ball.Velocity[2] = 0;
   Ball.Spin[0] = Ball.Spin[1] = Ball.Spin[2] = 0;
   RallyEvents::Tell(RallyEvents::SERVE_TOSS, StrikerSide);
+  // The replay holds the current rally only.
+  if (::Replay) {
+    ::Replay->Clear();
+    ::Replay->ResumeRecording();
+  }
 }
 }  // namespace
 
@@ -96,6 +102,6 @@ void Serve(float dt, const FrameInput& input) {
   for (int i = 0; i < 3; ++i) Ball.Velocity[i] = tossed ? Ball.Velocity[i] : 0;
   SyncBallModel();
   // Plug-in: in a network match the ball follows the peer's frame while it serves, and ours
-  // goes to the peer while we serve; at the toss the replay file is emptied and reopened.
+  // goes to the peer while we serve.
   (void)dt;
 }
