@@ -2,7 +2,9 @@
 // computer opponent (the stroke predictions included as they happen), and one full PredictBall
 // of a stroke's flight.
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
+#include <vector>
 #include "match/MatchGlobals.h"
 #include "match/tools/MatchHarness.h"
 
@@ -21,18 +23,29 @@ void BM_CalculateGameFrame(benchmark::State& state) {
   }
   FrameInput in;
   double worst = 0;
+  int worstState = 0;
+  std::vector<double> times;
+  times.reserve(1 << 20);
   for (auto _ : state) {
     if (MatchWinner() && RallyState == RALLY_WAIT_SERVE) h.Again();
     h.ScriptInput(in);  // the scripted player's own look-ahead is not the game's cost
+    const int before = RallyState * 10 + (MatchWinner() ? 1 : 0);
     auto t0 = std::chrono::steady_clock::now();
     int r = CalculateGame(in);
     auto t1 = std::chrono::steady_clock::now();
     if (r == 1) h.Again();
     const double s = std::chrono::duration<double>(t1 - t0).count();
-    if (s > worst) worst = s;
+    if (s > worst) worst = s, worstState = before;
+    if (times.size() < times.capacity()) times.push_back(s);
     state.SetIterationTime(s);
   }
   state.counters["worst_frame_us"] = worst * 1e6;
+  state.counters["worst_frame_state"] = worstState;  // RallyState x 10 (+1 once the match is won)
+  if (!times.empty()) {
+    std::sort(times.begin(), times.end());
+    state.counters["p99_frame_us"] = times[times.size() * 99 / 100] * 1e6;
+    state.counters["p999_frame_us"] = times[times.size() * 999 / 1000] * 1e6;
+  }
   state.SetLabel("level " + std::to_string(o.level));
 }
 BENCHMARK(BM_CalculateGameFrame)->Arg(1)->Arg(6)->Arg(12)->UseManualTime()->Iterations(50000)->Unit(benchmark::kMicrosecond);
