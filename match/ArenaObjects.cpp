@@ -88,6 +88,12 @@ bool Seen(int sign, int end) { return sign == end; }
 
 }  // namespace
 
+void ListenToRally() {
+  pendingEnds = 0;
+  RallyEvents::Remove(RallyListener);
+  RallyEvents::Add(RallyListener);
+}
+
 void LoadArenaObjects() {
   if (!ModelLoader || !MatchDevice) return;  // a match without a device has no scenery
   if (World == 2) {
@@ -119,9 +125,6 @@ void LoadArenaObjects() {
       HallScreen->Screen->SetFrame(&p, &f, &u);
     }
   }
-  pendingEnds = 0;
-  RallyEvents::Remove(RallyListener);
-  RallyEvents::Add(RallyListener);
 }
 
 void ReleaseArenaObjects() {

@@ -23,6 +23,9 @@ void PlaceBolt(const D3DXVECTOR3& position);
 GameModel* ArenaScreenModel();
 void MakeSteam(int index, const D3DXVECTOR3& position);
 
+// From a new match on: a touch of the net starts its wave, and the players change ends after
+// every game that does not decide the match.
+void ListenToRally();
 // A ball that touched the net starts the net's wave.
 void StartNetWave(float amplitude, float x);
 

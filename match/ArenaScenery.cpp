@@ -93,6 +93,7 @@ void PlaceScenery(int keep) {
       SceneryEnd = RandomSign();
     }
   }
+  ListenToRally();
   PlaceWorld();
   // The client sees the hall from the other end (a kept hall already is).
   if (!keep && NetGameFlag && NetRole == 0) ChangeEnds();

@@ -92,3 +92,5 @@ std::vector<uint32_t> ArenaView::Picture() const {
   D3D8_ReadBackBuffer(device, 0, 0, UINT(options.width), UINT(options.height), reinterpret_cast<DWORD*>(argb.data()));
   return argb;
 }
+
+double ArenaView::UpdateSeconds() const { return harness_ ? harness_->calculateSeconds : 0.0; }

@@ -29,6 +29,8 @@ class ArenaView {
   void Frame(bool finish);
   // The back buffer, ARGB rows from the top.
   std::vector<uint32_t> Picture() const;
+  // Seconds spent inside CalculateGame so far.
+  double UpdateSeconds() const;
 
   ArenaViewOptions options;
   IDirect3DDevice8* device = nullptr;

@@ -1,8 +1,9 @@
 // One match frame in each of the four worlds with the effects option on and off (stencil
 // shadows on): the scripted player's input, CalculateGame, then GameRender at 1024 x 768 and
 // Present, without frame pacing. Reports per world: process CPU per frame (all threads: the
-// software renderer draws on threads of its own), frames per second of wall time, and the
-// heap allocations of a frame's update and drawing.
+// software renderer draws on threads of its own) and of the game's own thread, the time in
+// CalculateGame, frames per second of wall time, and heap allocations per frame (the first
+// drawing of each new combination of device states builds its program, which allocates).
 // Run under Xvfb with GAME_DIR set to the built game directory (default build/game).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -45,10 +46,13 @@ void BM_MatchFrame(benchmark::State& state) {
     state.SkipWithError("no device or no match (run under Xvfb with GAME_DIR)");
     return;
   }
-  for (int i = 0; i < 120; ++i) view.Frame(false);
+  // The first rally draws every combination of states once: their programs are built then.
+  for (int i = 0; i < 400; ++i) view.Frame(false);
   view.Frame(true);
   long frames = 0;
   const long before = allocations.load();
+  const double update = view.UpdateSeconds();
+  const double thread = BenchSeconds(CLOCK_THREAD_CPUTIME_ID);
   FrameClock clock;
   for (auto _ : state) {
     view.Frame(false);
@@ -57,6 +61,8 @@ void BM_MatchFrame(benchmark::State& state) {
   view.Frame(true);
   ++frames;
   clock.Report(state, double(frames));
+  state.counters["main_thread_cpu_ms_per_frame"] = (BenchSeconds(CLOCK_THREAD_CPUTIME_ID) - thread) * 1000 / frames;
+  state.counters["update_ms_per_frame"] = (view.UpdateSeconds() - update) * 1000 / frames;
   state.counters["allocs_per_frame"] = double(allocations.load() - before) / double(frames);
   state.SetLabel(std::string("world ") + std::to_string(world) + (effects ? " effects on" : " effects off"));
 }

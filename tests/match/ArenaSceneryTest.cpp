@@ -8,6 +8,7 @@
 #include "net/NetLobby.h"
 #include "platform/win32/Rand15.h"
 #include "scene/GameModel.h"
+#include "match/tools/MatchHarness.h"
 #include "tests/match/MatchTestDir.h"
 
 namespace {
@@ -201,4 +202,29 @@ TEST(ArenaScenery, LightingFollowsTheIlluminationSettingAndWritesItBack) {
   }
   World = 1;
   Illumination = 0;
+}
+
+TEST(ArenaScenery, PlayersChangeEndsAfterEachGameButNotAfterTheLast) {
+  HarnessOptions o;
+  o.points = 3;
+  o.games = 2;
+  o.seed = 5;
+  MatchHarness match(o);
+  ASSERT_TRUE(match.Start());
+  const int start = SceneryEnd;
+  int changes = 0, last = SceneryEnd, gamesSeen = 0;
+  for (int f = 0; f < 60 * 60 * 20 && !match.matchOver && RallyState != RALLY_LEAVE; ++f) {
+    match.Frame();
+    if (SceneryEnd != last) {
+      ++changes;
+      last = SceneryEnd;
+      gamesSeen = PlayerSlots[1].Games + PlayerSlots[2].Games;
+      EXPECT_EQ(gamesSeen, changes) << "the hall turned without a finished game";
+    }
+  }
+  const int games = PlayerSlots[1].Games + PlayerSlots[2].Games;
+  ASSERT_GE(games, 1);
+  // One change per game that did not decide the match.
+  EXPECT_EQ(changes, games - 1);
+  EXPECT_EQ(SceneryEnd, (games - 1) % 2 ? -start : start);
 }
