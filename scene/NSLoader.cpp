@@ -179,10 +179,15 @@ void Loader::AddPath(const char* text) {
 }
 
 bool Loader::FindFile(char* out, const char* name) {
+  return FindFile(out, name, [](const char*) { return false; });
+}
+
+bool Loader::FindFile(char* out, const char* name, const std::function<bool(const char*)>& known) {
   if (!out || !name || !*name) return false;
-  auto tryOpen = [out](const std::string& candidate) {
+  // In the search order, the first candidate that is known already or present on disk.
+  auto tryOpen = [out, &known](const std::string& candidate) {
     if (candidate.size() >= (size_t)PATH_SIZE) return false;
-    return IsGameFile(candidate.c_str()) && Join(out, candidate);
+    return (known(candidate.c_str()) || IsGameFile(candidate.c_str())) && Join(out, candidate);
   };
   if (tryOpen(name)) return true;
   for (int i = 0; i < pathCount; ++i)
@@ -394,8 +399,9 @@ bool Loader::Parse(Model* model, int number, bool tbm) {
 
 bool Loader::LoadTexture(const char* name, TextureRef& ref) {
   if (!name || !*name || !cache || !textureFile) return false;
+  // A texture the cache holds is shared without opening its file again.
   char found[PATH_SIZE];
-  if (!FindFile(found, name)) return false;
+  if (!FindFile(found, name, [this](const char* candidate) { return cache->Holds(candidate); })) return false;
   // Give back what the reference held first, under the name it was registered with;
   // renaming it before would make the cache free a texture that others still share.
   int flags = ref.flags;

@@ -1,6 +1,7 @@
 // The model loader: search paths, file lookup, the .eff model and .tbm lightmapped-room
 // parsers, and texture loading through the shared texture cache.
 #pragma once
+#include <functional>
 #include <vector>
 #include "platform/d3d8/d3d8.h"
 #include "scene/TextureCache.h"
@@ -25,6 +26,8 @@ class Loader {
   // Finds `name` as given, then under each search path in order; copies the name that
   // opened into `out` (PATH_SIZE characters).
   bool FindFile(char* out, const char* name);
+  // As FindFile, taking a candidate `known` accepts without looking at the disk.
+  bool FindFile(char* out, const char* name, const std::function<bool(const char*)>& known);
   bool LoadFile(const char* name);
   bool ParseModel(Model* model, int number);
   bool ParseEff(Model* model, int number);

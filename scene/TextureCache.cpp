@@ -41,6 +41,15 @@ bool TextureCache::Find(TextureRef& ref) {
   return false;
 }
 
+bool TextureCache::Holds(const char* name) const {
+  if (!name) return false;
+  String260 n;
+  n.Assign(name);
+  for (int s : liveSlots)
+    if (entries[s].flags != 1 && entries[s].texture && entries[s].name == n) return true;
+  return false;
+}
+
 bool TextureCache::Add(TextureRef& ref) {
   int s;
   if (!freeSlots.empty()) {

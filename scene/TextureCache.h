@@ -22,6 +22,8 @@ class TextureCache {
   // Shares a texture already held: by the reference's slot when it still names that entry,
   // otherwise the first shareable live entry of the reference's name.
   bool Find(TextureRef& ref);
+  // Whether a live entry of this name may be shared (Find would take it).
+  bool Holds(const char* name) const;
   // Registers the texture just read into `ref` (the cache takes it over).
   bool Add(TextureRef& ref);
   // Gives one reference back; the texture goes when its last reference does.

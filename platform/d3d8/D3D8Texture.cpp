@@ -64,7 +64,7 @@ HRESULT D3D8Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
   desc->Type = D3DRTYPE_SURFACE;
   desc->Usage = usage_;
   desc->Pool = pool_;
-  desc->Size = UINT(l.bits.size());
+  desc->Size = l.pitch * l.height;
   desc->MultiSampleType = D3DMULTISAMPLE_NONE;
   desc->Width = l.width;
   desc->Height = l.height;
@@ -88,6 +88,7 @@ HRESULT D3D8Texture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* re
   if (r.left < 0 || r.top < 0 || r.right > LONG(l.width) || r.bottom > LONG(l.height) || r.left >= r.right ||
       r.top >= r.bottom)
     return D3DERR_INVALIDCALL;
+  EnsureInMemory(level);
   l.locked = true;
   l.lockRect = (flags & D3DLOCK_READONLY) ? RECT{0, 0, 0, 0} : r;
   locked->Pitch = INT(l.pitch);
@@ -99,7 +100,9 @@ HRESULT D3D8Texture::UnlockRect(UINT level) {
   if (level >= levels_.size() || !levels_[level].locked) return D3DERR_INVALIDCALL;
   Level& l = levels_[level];
   l.locked = false;
-  if (l.lockRect.right > l.lockRect.left) MarkDirty(level, l.lockRect);
+  if (l.lockRect.right > l.lockRect.left) {
+    MarkDirty(level, l.lockRect);
+  }
   return D3D_OK;
 }
 
@@ -117,31 +120,71 @@ void D3D8Texture::MarkDirty(UINT level, const RECT& r) {
   device_->TextureContentChanged();
 }
 
-GLuint D3D8Texture::PrepareForDraw() {
-  if (gl_ && !dirty_) return gl_;
-  const bool fresh = gl_ == 0;
-  if (fresh) glGenTextures(1, &gl_);
-  device_->GLBindTexture(gl_);
+bool D3D8Texture::GivesCopyBack() const {
+  return !keepInMemory_ && (pool_ == D3DPOOL_MANAGED || pool_ == D3DPOOL_DEFAULT);
+}
+
+void D3D8Texture::Upload(UINT i) {
+  Level& l = levels_[i];
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  for (UINT i = 0; i < levels_.size(); ++i) {
-    Level& l = levels_[i];
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(l.pitch / info_->bytesPerPixel));
-    if (fresh) {
-      glTexImage2D(GL_TEXTURE_2D, GLint(i), info_->internalFormat, GLsizei(l.width), GLsizei(l.height), 0,
-                   info_->glFormat, info_->glType, l.bits.data());
-    } else if (l.dirty.right > l.dirty.left && l.dirty.bottom > l.dirty.top) {
-      const RECT& r = l.dirty;
-      const BYTE* src = l.bits.data() + size_t(r.top) * l.pitch + size_t(r.left) * info_->bytesPerPixel;
-      glTexSubImage2D(GL_TEXTURE_2D, GLint(i), r.left, r.top, r.right - r.left, r.bottom - r.top, info_->glFormat,
-                      info_->glType, src);
-    } else {
-      continue;
-    }
-    l.dirty = RECT{0, 0, 0, 0};
-    ++device_->Stats().textureUploads;
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(l.pitch / info_->bytesPerPixel));
+  if (!l.inGL) {
+    glTexImage2D(GL_TEXTURE_2D, GLint(i), info_->internalFormat, GLsizei(l.width), GLsizei(l.height), 0,
+                 info_->glFormat, info_->glType, l.bits.data());
+    l.inGL = true;
+  } else {
+    const RECT& r = l.dirty;
+    const BYTE* src = l.bits.data() + size_t(r.top) * l.pitch + size_t(r.left) * info_->bytesPerPixel;
+    glTexSubImage2D(GL_TEXTURE_2D, GLint(i), r.left, r.top, r.right - r.left, r.bottom - r.top, info_->glFormat,
+                    info_->glType, src);
   }
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  if (fresh) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels_.size() - 1));
+  l.dirty = RECT{0, 0, 0, 0};
+  ++device_->Stats().textureUploads;
+}
+
+void D3D8Texture::MakeGL() {
+  if (gl_) {
+    device_->GLBindTexture(gl_);
+    return;
+  }
+  glGenTextures(1, &gl_);
+  device_->GLBindTexture(gl_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels_.size() - 1));
+}
+
+GLuint D3D8Texture::PrepareForDraw() {
+  if (gl_ && !dirty_) return gl_;
+  MakeGL();
+  for (UINT i = 0; i < levels_.size(); ++i) {
+    Level& l = levels_[i];
+    if (!l.inGL || (l.dirty.right > l.dirty.left && l.dirty.bottom > l.dirty.top)) Upload(i);
+  }
   dirty_ = false;
+  // GL holds the texels now: the memory copy goes, unless a lock is open or the texture is
+  // one that is written again and again.
+  bool anyLocked = false;
+  for (const Level& l : levels_) anyLocked = anyLocked || l.locked;
+  if (GivesCopyBack() && !anyLocked)
+    for (Level& l : levels_) std::vector<BYTE>().swap(l.bits);
   return gl_;
+}
+
+void D3D8Texture::EnsureInMemory(UINT level) {
+  Level& l = levels_[level];
+  if (!l.bits.empty()) return;
+  keepInMemory_ = true;
+  l.bits.assign(size_t(l.pitch) * l.height, 0);
+  if (!gl_ || !l.inGL || !device_->MakeCurrent()) return;
+  device_->GLBindTexture(gl_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ROW_LENGTH, GLint(l.pitch / info_->bytesPerPixel));
+  glGetTexImage(GL_TEXTURE_2D, GLint(level), info_->glFormat, info_->glType, l.bits.data());
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+}
+
+size_t D3D8Texture::MemoryBytes() const {
+  size_t n = 0;
+  for (const Level& l : levels_) n += l.bits.size();
+  return n;
 }

@@ -1,7 +1,10 @@
-// A 2D texture: every level kept in memory in its Direct3D format (so locks read back what was
-// written) and mirrored in one GL texture. UnlockRect marks the written rectangle; the GL
-// texture is made and brought up to date when a draw binds it, on the device's thread, so
-// locking, creating and releasing touch no GL and many locks between draws cost one upload.
+// A 2D texture: its levels in memory in their Direct3D format, mirrored in one GL texture.
+// UnlockRect marks the written rectangle; the GL texture is made and brought up to date when a
+// draw binds it, on the device's thread, so locking, creating and releasing touch no GL and
+// many locks between draws cost one upload. Once a managed or default-pool texture is in GL,
+// its memory copy is given back; a later lock on the device's thread reads the level back from
+// GL (and the copy is kept from then on: such a texture is written again). A lock on another
+// thread of a level given back finds zeros, and only the rectangle it locks goes to GL.
 #pragma once
 #include <vector>
 
@@ -34,7 +37,12 @@ class D3D8Texture final : public D3D8Resource<IDirect3DTexture8> {
   UINT Width(UINT level) const { return levels_[level].width; }
   UINT Height(UINT level) const { return levels_[level].height; }
   UINT Pitch(UINT level) const { return levels_[level].pitch; }
-  BYTE* Bits(UINT level) { return levels_[level].bits.data(); }
+  BYTE* Bits(UINT level) {
+    EnsureInMemory(level);
+    return levels_[level].bits.data();
+  }
+  // Bytes of the levels held in memory (for tests and measurements).
+  size_t MemoryBytes() const;
   // A rectangle of a level changed in memory: it goes to GL before the next draw with it.
   void MarkDirty(UINT level, const RECT& rect);
 
@@ -52,9 +60,16 @@ class D3D8Texture final : public D3D8Resource<IDirect3DTexture8> {
     bool locked = false;
     RECT lockRect{};
     RECT dirty{};  // empty when GL has the level
+    bool inGL = false;
     D3D8Surface* surface = nullptr;
   };
+  bool GivesCopyBack() const;
+  void MakeGL();  // makes the GL texture if needed and binds it
+  void Upload(UINT level);
+  // Gives the level its memory copy again (read back from GL on the device's thread).
+  void EnsureInMemory(UINT level);
   std::vector<Level> levels_;
+  bool keepInMemory_ = false;  // locked again after its copy was given back
   D3DFORMAT format_ = D3DFMT_UNKNOWN;
   DWORD usage_ = 0;
   DWORD lod_ = 0;

@@ -1,4 +1,5 @@
 // The texture cache, references and texture files with real textures from the device.
+#include <cstdio>
 #include <cstring>
 #include "scene/NSLoader.h"
 #include "scene/TextureCache.h"
@@ -128,6 +129,21 @@ TEST_F(TextureTest, ReloadingASharedReferenceKeepsTheOtherSharersTexture) {
   // Loading the same name again is still shared and counted once per reference.
   ASSERT_TRUE(loader.LoadTexture("b.tga", second));
   EXPECT_EQ(loader.Cache()->RefCount(second.slot), 1);
+}
+
+// A file that several pictures open is read once: while the cache holds its texture, the
+// others share it without looking at the disk (here the file is gone by then).
+TEST_F(TextureTest, AFileOpenedBySeveralPicturesIsReadOnce) {
+  ChangeDir cd(dir.path);
+  TextureRef first, second, third;
+  ASSERT_TRUE(loader.LoadTexture("a.tga", first));
+  ASSERT_EQ(std::remove((dir / "a.tga").c_str()), 0);
+  ASSERT_TRUE(loader.LoadTexture("a.tga", second)) << "the held texture is shared";
+  EXPECT_EQ(second.Get(), first.Get());
+  EXPECT_EQ(loader.Cache()->RefCount(first.slot), 2);
+  first.Release();
+  second.Release();
+  EXPECT_FALSE(loader.LoadTexture("a.tga", third)) << "with no holder left the file is looked for again";
 }
 
 TEST_F(TextureTest, OwnTextureFileIsRestoredOnceAndShortFilesAreRefused) {

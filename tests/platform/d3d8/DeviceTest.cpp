@@ -4,6 +4,7 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/d3d8/D3D8Texture.h"
 #include "tests/platform/d3d8/GLFixture.h"
 
 namespace {
@@ -709,6 +710,75 @@ TEST_F(GLTest, ResultArgTempFeedsALaterStage) {
 // A texture changed while it stays bound shows the new texels at the next draw; textures and
 // buffers made, filled and released on another thread (as a network thread may when it
 // changes an interface text) work, and the GL context stays with the drawing thread.
+// A managed texture gives its memory copy back once GL has it; a lock reads the texels back
+// from GL, and a later write reaches the screen without disturbing the rest of the level.
+TEST_F(GLTest, UploadedTextureKeepsNoMemoryCopyAndLocksReadBackFromGL) {
+  dev_->SetRenderState(D3DRS_ZENABLE, FALSE);
+  dev_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  dev_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  dev_->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_POINT);
+  dev_->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_POINT);
+  struct V {
+    float x, y, z, rhw, u, v;
+  } q[4] = {{0, 0, 0.5f, 1, 0, 0}, {64, 0, 0.5f, 1, 1, 0}, {0, 64, 0.5f, 1, 0, 1}, {64, 64, 0.5f, 1, 1, 1}};
+  dev_->SetVertexShader(D3DFVF_XYZRHW | D3DFVF_TEX1);
+  struct Case {
+    D3DFORMAT format;
+    DWORD texel[4];  // in the format's bytes, two per texel for 16-bit formats
+  } cases[] = {{D3DFMT_A8R8G8B8, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF}},
+               {D3DFMT_R5G6B5, {0xF800, 0x07E0, 0x001F, 0xFFFF}},
+               {D3DFMT_A4R4G4B4, {0xFF00, 0xF0F0, 0xF00F, 0x8FFF}}};
+  for (const Case& c : cases) {
+    IDirect3DTexture8* tex = nullptr;
+    ASSERT_EQ(dev_->CreateTexture(2, 2, 2, 0, c.format, D3DPOOL_MANAGED, &tex), D3D_OK);
+    const UINT bpp = c.format == D3DFMT_A8R8G8B8 ? 4 : 2;
+    auto put = [&](int x, int y, DWORD v, BYTE* bits, INT pitch) { std::memcpy(bits + y * pitch + x * bpp, &v, bpp); };
+    D3DLOCKED_RECT lr;
+    ASSERT_EQ(tex->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    for (int i = 0; i < 4; ++i) put(i % 2, i / 2, c.texel[i], static_cast<BYTE*>(lr.pBits), lr.Pitch);
+    tex->UnlockRect(0);
+    ASSERT_EQ(tex->LockRect(1, &lr, nullptr, 0), D3D_OK);
+    put(0, 0, c.texel[3], static_cast<BYTE*>(lr.pBits), lr.Pitch);
+    tex->UnlockRect(1);
+    D3D8Texture* t = static_cast<D3D8Texture*>(tex);
+    EXPECT_GT(t->MemoryBytes(), 0u);
+    dev_->SetTexture(0, tex);
+    dev_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    ASSERT_EQ(dev_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q, sizeof(V)), D3D_OK);
+    DWORD before = Pixel(48, 16);
+    EXPECT_EQ(t->MemoryBytes(), 0u) << "format " << c.format << ": the copy stays after the upload";
+    D3DSURFACE_DESC desc;
+    ASSERT_EQ(tex->GetLevelDesc(0, &desc), D3D_OK);
+    EXPECT_EQ(desc.Size, 2u * (bpp == 4 ? 8u : 4u));
+
+    // Read back from GL: every texel of both levels as it was written.
+    ASSERT_EQ(tex->LockRect(0, &lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+    for (int i = 0; i < 4; ++i) {
+      DWORD v = 0;
+      std::memcpy(&v, static_cast<BYTE*>(lr.pBits) + (i / 2) * lr.Pitch + (i % 2) * bpp, bpp);
+      EXPECT_EQ(v, c.texel[i]) << "format " << c.format << " texel " << i;
+    }
+    tex->UnlockRect(0);
+    ASSERT_EQ(tex->LockRect(1, &lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+    DWORD small = 0;
+    std::memcpy(&small, lr.pBits, bpp);
+    EXPECT_EQ(small, c.texel[3]) << "format " << c.format << " level 1";
+    tex->UnlockRect(1);
+
+    // One texel written again: it changes on the screen, its neighbour does not.
+    RECT one = {0, 0, 1, 1};
+    ASSERT_EQ(tex->LockRect(0, &lr, &one, 0), D3D_OK);
+    put(0, 0, c.texel[1], static_cast<BYTE*>(lr.pBits), lr.Pitch);
+    tex->UnlockRect(0);
+    dev_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    ASSERT_EQ(dev_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q, sizeof(V)), D3D_OK);
+    EXPECT_EQ(Pixel(16, 16), before) << "format " << c.format << ": the written texel";
+    EXPECT_EQ(Pixel(48, 16), before) << "format " << c.format << ": its neighbour";
+    dev_->SetTexture(0, nullptr);
+    tex->Release();
+  }
+}
+
 TEST_F(GLTest, TextureUpdatesAndResourcesFromAnotherThread) {
   dev_->SetRenderState(D3DRS_ZENABLE, FALSE);
   dev_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
