@@ -29,7 +29,10 @@ int RestoreDeviceObjects();
 
 // Start-up (app/WinMain.cpp).
 int WinMain(HINSTANCE instance, HINSTANCE previous, char* commandLine, int showMode);
+// S_OK, S_FALSE when a close request came during the start-up pictures (StartupQuitCode()
+// is then the quit code), or a failure (everything shut down again).
 HRESULT InitApplication();
+int StartupQuitCode();
 LRESULT MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 bool CreateCursorHint();
 bool CreateZastavka();

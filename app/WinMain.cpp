@@ -132,11 +132,30 @@ bool CreateZastavka() {
 
 namespace {
 
+// A close request (a termination signal, the desktop closing the window) during the start-up
+// pictures: start-up stops after the frame, and the program ends in order with the quit code.
+struct StartupStopped {};
+int g_startupQuitCode = 0;
+
+// The window's messages between start-up frames, as the main loop would handle them.
+void PumpStartupMessages() {
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      g_startupQuitCode = static_cast<int>(msg.wParam);
+      throw StartupStopped{};
+    }
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+}
+
 // Runs one start-up frame; a fatal frame has shut everything down, so start-up stops.
 void StartupFrame(int state) {
   GameState = state;
   if (FAILED(RenderLoop())) throw "";
   StartupTiming_FrameDrawn(state);
+  PumpStartupMessages();
 }
 
 // A device reset during the logo takes the logo with it (its textures belonged to the old
@@ -221,6 +240,8 @@ void CopySoundGlobals(const Settings& settings, bool illumination) {
   if (illumination) Illumination = settings.Illumination;
 }
 
+int StartupQuitCode() { return g_startupQuitCode; }
+
 HRESULT InitApplication() {
   try {
     GetFullPathName(".", sizeof StartDirectory, StartDirectory, nullptr);
@@ -278,6 +299,13 @@ HRESULT InitApplication() {
     PlayerProfil = new PlayerInfo;
     CreateGlobal(MHelpMenu, "Init HelpMenu.", "Error init help menu");
     return 0;
+  } catch (const StartupStopped&) {
+    if (Utility) Utility->Info("close request during start-up");
+    delete Zastavka;
+    Zastavka = nullptr;
+    delete ZastavkaDiscus;
+    ZastavkaDiscus = nullptr;
+    return S_FALSE;
   } catch (const char* text) {
     if (Utility) {
       Utility->Error("Fatal error");
@@ -417,9 +445,16 @@ int WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
     Utility = nullptr;
   };
 
-  if (FAILED(InitApplication())) {
+  HRESULT started = InitApplication();
+  if (FAILED(started)) {
     tearDown();
     return 0;
+  }
+  if (started == S_FALSE) {
+    // Closed during the start-up pictures: ended as the main loop ends.
+    ShutdownApplication();
+    tearDown();
+    return StartupQuitCode();
   }
 
   Keyboard->Acquire();

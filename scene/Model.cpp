@@ -51,6 +51,10 @@ void Model::Release() {
   delete[] Materials;
   Materials = nullptr;
   MaterialCount = 0;
+  materialBounds_.clear();
+  materialVisible_.clear();
+  boundsTried_ = false;
+  cullThisDraw_ = false;
 }
 
 void Model::GetMatrix(D3DXMATRIX* out) const {
@@ -112,9 +116,103 @@ void Model::SetMaterialColors(int index, const D3DMATERIAL8* colors) {
   Materials[index].Colors = *colors;
 }
 
-void Model::DrawMaterial(const Material& m) const {
+bool Model::FrustumCulling = true;
+
+void Model::DrawMaterial(const Material& m, int index) const {
+  if (cullThisDraw_ && !materialVisible_[size_t(index)]) return;
   Device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, TriangleCount * 3, m.FirstIndex,
                                m.IndexCount / 3);
+}
+
+bool Model::MakeMaterialBounds() {
+  // Made again when the loader gave the model new buffers.
+  if (boundsTried_ && boundsFrom_ == VertexBuffer) return !materialBounds_.empty();
+  boundsTried_ = true;
+  boundsFrom_ = VertexBuffer;
+  materialBounds_.clear();
+  if (!VertexBuffer || !IndexBuffer || MaterialCount <= 0) return false;
+  D3DVERTEXBUFFER_DESC vd;
+  D3DINDEXBUFFER_DESC id;
+  if (FAILED(VertexBuffer->GetDesc(&vd)) || FAILED(IndexBuffer->GetDesc(&id)) || id.Format != D3DFMT_INDEX16)
+    return false;
+  BYTE* v = nullptr;
+  BYTE* i = nullptr;
+  if (FAILED(VertexBuffer->Lock(0, 0, &v, D3DLOCK_READONLY)) || !v) return false;
+  if (FAILED(IndexBuffer->Lock(0, 0, &i, D3DLOCK_READONLY)) || !i) {
+    VertexBuffer->Unlock();
+    return false;
+  }
+  const UINT vertexCount = vd.Size / VERTEX_SIZE, indexCount = id.Size / 2;
+  std::vector<Box> boxes(static_cast<size_t>(MaterialCount));
+  bool ok = true;
+  for (int m = 0; m < MaterialCount && ok; ++m) {
+    Box& b = boxes[size_t(m)];
+    for (int k = 0; k < 3; ++k) {
+      b.min[k] = 3.4e38f;
+      b.max[k] = -3.4e38f;
+    }
+    const Material& mat = Materials[m];
+    if (mat.FirstIndex < 0 || mat.IndexCount < 0 || uint64_t(mat.FirstIndex) + uint64_t(mat.IndexCount) > indexCount) {
+      ok = false;  // a range the draw would refuse: such a model is never culled
+      break;
+    }
+    for (int n = 0; n < mat.IndexCount; ++n) {
+      WORD at;
+      std::memcpy(&at, i + (size_t(mat.FirstIndex) + size_t(n)) * 2, 2);
+      if (at >= vertexCount) {
+        ok = false;
+        break;
+      }
+      float p[3];
+      std::memcpy(p, v + size_t(at) * VERTEX_SIZE, sizeof p);
+      for (int k = 0; k < 3; ++k) {
+        b.min[k] = std::fmin(b.min[k], p[k]);
+        b.max[k] = std::fmax(b.max[k], p[k]);
+      }
+    }
+  }
+  IndexBuffer->Unlock();
+  VertexBuffer->Unlock();
+  if (ok) {
+    materialBounds_ = std::move(boxes);
+    materialVisible_.assign(materialBounds_.size(), 1);
+  }
+  return ok;
+}
+
+namespace {
+
+// A box is out of sight when all its corners lie outside one plane of the view volume
+// (Direct3D's clip space: -w <= x, y <= w, 0 <= z <= w); the box is convex, so nothing of it
+// can show then.
+bool BoxOutside(const float mn[3], const float mx[3], const D3DXMATRIX& m) {
+  unsigned outside = 0x3F;
+  for (int c = 0; c < 8 && outside; ++c) {
+    float x = (c & 1) ? mx[0] : mn[0], y = (c & 2) ? mx[1] : mn[1], z = (c & 4) ? mx[2] : mn[2];
+    float cx = x * m._11 + y * m._21 + z * m._31 + m._41;
+    float cy = x * m._12 + y * m._22 + z * m._32 + m._42;
+    float cz = x * m._13 + y * m._23 + z * m._33 + m._43;
+    float cw = x * m._14 + y * m._24 + z * m._34 + m._44;
+    unsigned out = (cx < -cw ? 1u : 0u) | (cx > cw ? 2u : 0u) | (cy < -cw ? 4u : 0u) | (cy > cw ? 8u : 0u) |
+                   (cz < 0 ? 16u : 0u) | (cz > cw ? 32u : 0u);
+    outside &= out;
+  }
+  return outside != 0;
+}
+
+}  // namespace
+
+void Model::UpdateVisibility() {
+  cullThisDraw_ = false;
+  if (!FrustumCulling || !MakeMaterialBounds()) return;
+  D3DXMATRIX view, proj, wv, wvp;
+  if (FAILED(Device->GetTransform(D3DTS_VIEW, &view)) || FAILED(Device->GetTransform(D3DTS_PROJECTION, &proj)))
+    return;
+  D3DXMatrixMultiply(&wv, &World, &view);
+  D3DXMatrixMultiply(&wvp, &wv, &proj);
+  for (size_t m = 0; m < materialBounds_.size(); ++m)
+    materialVisible_[m] = !BoxOutside(materialBounds_[m].min, materialBounds_[m].max, wvp);
+  cullThisDraw_ = true;
 }
 
 int Model::Render(int mode) {
@@ -125,6 +223,7 @@ int Model::Render(int mode) {
   d->SetIndices(IndexBuffer, 0);
   d->SetVertexShader(VERTEX_FORMAT);
   d->SetTransform(D3DTS_WORLD, &World);
+  UpdateVisibility();
 
   // Back to the state every material starts from after a blended draw.
   auto resetBlended = [d]() {
@@ -185,7 +284,7 @@ int Model::Render(int mode) {
           d->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
         }
         d->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
-        DrawMaterial(m);
+        DrawMaterial(m, i);
         d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
         d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
         d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
@@ -200,7 +299,7 @@ int Model::Render(int mode) {
         d->SetTextureStageState(0, D3DTSS_ALPHAARG1, m.Blend == 3 ? D3DTA_TEXTURE : D3DTA_DIFFUSE);
         alphaTestOn(m.Blend == 4);
         d->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_MATERIAL);
-        DrawMaterial(m);
+        DrawMaterial(m, i);
         resetBlended();
       }
     } else {
@@ -218,7 +317,7 @@ int Model::Render(int mode) {
         d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
         d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
         d->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
-        DrawMaterial(m);
+        DrawMaterial(m, i);
       } else {
         if (m.Blend == 3) {
           d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
@@ -229,7 +328,7 @@ int Model::Render(int mode) {
           d->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
         }
         d->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_MATERIAL);
-        DrawMaterial(m);
+        DrawMaterial(m, i);
         resetBlended();
       }
       d->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);

@@ -3,6 +3,7 @@
 // separate scale, model-space bounds and the materials that cover its triangles.
 #pragma once
 #include <cstdint>
+#include <vector>
 #include "platform/d3d8/d3d8.h"
 #include "platform/d3dx8/d3dx8.h"
 #include "scene/Material.h"
@@ -45,6 +46,22 @@ class Model {
   D3DXVECTOR3 FramePosition, FrameForward, FrameUp;
   Material* Materials;
 
+  // Material ranges (and models) wholly outside the view volume are not drawn; their states
+  // are still set, so what follows sees the device as before. Off only to compare pictures.
+  static bool FrustumCulling;
+
  private:
-  void DrawMaterial(const Material& m) const;
+  struct Box {
+    float min[3], max[3];
+  };
+  void DrawMaterial(const Material& m, int index) const;
+  // Bounds of every material's triangles from the buffers, made on the first draw.
+  bool MakeMaterialBounds();
+  // What the next draws can see, from the device's world, view and projection matrices.
+  void UpdateVisibility();
+  std::vector<Box> materialBounds_;
+  std::vector<uint8_t> materialVisible_;
+  bool boundsTried_ = false;
+  const void* boundsFrom_ = nullptr;  // the vertex buffer the bounds were made from
+  bool cullThisDraw_ = false;
 };

@@ -73,6 +73,26 @@ pid_t StartGame(const std::string& exe, const std::string& dir, const std::strin
   return pid;
 }
 
+// A start directory of its own: the game's files linked in, the written files local. Empty
+// when it could not be made.
+std::string MakeStartDir(const char* game) {
+  char tmpl[] = "/tmp/gamerun.XXXXXX";
+  if (!mkdtemp(tmpl)) return "";
+  std::string dir = tmpl;
+  DIR* d = opendir(game);
+  if (!d) return "";
+  bool ok = true;
+  while (dirent* e = readdir(d)) {
+    std::string n = e->d_name;
+    if (n == "." || n == ".." || n == "Users" || n == "Save" || n.find(".log") != std::string::npos ||
+        n.find(".bin") != std::string::npos || n.find(".dmp") != std::string::npos)
+      continue;
+    ok = ok && symlink((std::string(game) + "/" + n).c_str(), (dir + "/" + n).c_str()) == 0;
+  }
+  closedir(d);
+  return ok ? dir : "";
+}
+
 }  // namespace
 
 TEST(GameRun, LogoSecondStartMenusAndQuitAction) {
@@ -83,18 +103,8 @@ TEST(GameRun, LogoSecondStartMenusAndQuitAction) {
   if (stat(exe.c_str(), &st) != 0 || stat((std::string(game) + "/data/menu.xml").c_str(), &st) != 0)
     GTEST_SKIP() << "the game or its data tree is not built";
 
-  // A start directory of its own: the game's files linked in, the written files local.
-  char tmpl[] = "/tmp/gamerun.XXXXXX";
-  std::string dir = mkdtemp(tmpl);
-  DIR* d = opendir(game);
-  while (dirent* e = readdir(d)) {
-    std::string n = e->d_name;
-    if (n == "." || n == ".." || n == "Users" || n == "Save" || n.find(".log") != std::string::npos ||
-        n.find(".bin") != std::string::npos || n.find(".dmp") != std::string::npos)
-      continue;
-    ASSERT_EQ(symlink((std::string(game) + "/" + n).c_str(), (dir + "/" + n).c_str()), 0);
-  }
-  closedir(d);
+  std::string dir = MakeStartDir(game);
+  ASSERT_FALSE(dir.empty()) << "the game's files could not be linked into a start directory";
   std::string log = dir + "/Tennis.log";
 
   PrivateDisplay display;
@@ -143,7 +153,7 @@ TEST(GameRun, LogoSecondStartMenusAndQuitAction) {
   EXPECT_EQ(Slurp(log).find("ERROR"), std::string::npos) << Slurp(log);
   // The settings file named after the caption, the record's 676 bytes.
   bool settings = false;
-  d = opendir(dir.c_str());
+  DIR* d = opendir(dir.c_str());
   while (dirent* e = readdir(d)) {
     std::string n = e->d_name;
     if (n.size() > 4 && n.compare(n.size() - 4, 4, ".bin") == 0 && stat((dir + "/" + n).c_str(), &st) == 0)
@@ -152,6 +162,35 @@ TEST(GameRun, LogoSecondStartMenusAndQuitAction) {
   closedir(d);
   EXPECT_TRUE(settings);
 
+  ASSERT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
+}
+
+// A termination request while the logo shows ends the program at the next frame, in order:
+// the start-up stops there and the menus are never built.
+TEST(GameRun, TerminationDuringTheLogoEndsTheProgramInOrder) {
+  const char* game = std::getenv("GAME_DIR");
+  ASSERT_NE(game, nullptr);
+  std::string exe = std::string(game) + "/Tennis";
+  struct stat st;
+  if (stat(exe.c_str(), &st) != 0 || stat((std::string(game) + "/data/menu.xml").c_str(), &st) != 0)
+    GTEST_SKIP() << "the game or its data tree is not built";
+  std::string dir = MakeStartDir(game);
+  ASSERT_FALSE(dir.empty()) << "the game's files could not be linked into a start directory";
+  std::string log = dir + "/Tennis.log";
+  PrivateDisplay display;
+  ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+  pid_t pid = StartGame(exe, dir, display.Name());
+  ASSERT_TRUE(WaitFor(log, "first logo frame presented", 20)) << Slurp(log);
+  kill(pid, SIGTERM);
+  int status = -1;
+  ASSERT_TRUE(WaitExit(pid, 20, &status)) << Slurp(log);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::string text = Slurp(log);
+  EXPECT_NE(text.find("close request during start-up"), std::string::npos) << text;
+  EXPECT_EQ(text.find("menus entered"), std::string::npos) << "the start went on to the menus";
+  EXPECT_NE(text.find("log closed"), std::string::npos) << text;
+  EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;
   ASSERT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 
