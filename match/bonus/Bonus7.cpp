@@ -84,7 +84,7 @@ void Bonus7::PlaceFans() {
 
 D3DXVECTOR3 Bonus7::Force(const float* ball) const {
   D3DXVECTOR3 acc(0, 0, 0);
-  const float cosHalf = std::cos(HalfAngle);
+  static const float cosHalf = std::cos(HalfAngle);
   const float wind = Ball.Gravity / (Ball.DragSpeed * Ball.DragSpeed);
   for (int i = 0; i < 2; ++i) {
     const float axis = i == 0 ? 1.0f : -1.0f;   // the wind blows towards the table
