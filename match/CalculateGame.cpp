@@ -130,6 +130,7 @@ int CalculateGame(const FrameInput& input) {
     }
     if (GameScreen) GameScreen->UpdateTable();
     // Plug-in: the coins and picture bonus games' per-game resets.
+    BonusNextGame();
     return 0;
   } else if (g_endMessageOpen && MMsgBox) {
     MMsgBox->ProcessMouse(input, CursorHint);

@@ -40,7 +40,9 @@ void StartPoint() {
     Referee.GameEnded = 0;
     if (GameScreen) GameScreen->UpdateTable();
     if (WinsMenu) WinsMenu->Fill();
-    if (!MatchWinner()) BonusNextGame();
+    // Without a result table (headless) the next game's bonus objects are reset here; with
+    // one, when it is closed.
+    if (!MatchWinner() && !WinsMenu) BonusNextGame();
   }
   BonusStartPoint();
   ReplayRecordTick(2 * Replay::Interval);
