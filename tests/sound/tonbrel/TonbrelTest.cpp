@@ -141,9 +141,16 @@ TEST(TonbrelPlayback, OutputLevelFollowsTheVolumeInHundredthsOfADecibel) {
     } cases[] = {{5000, -9.03}, {3000, -13.03}, {0, -19.03}, {-4000, -27.03}, {9000, -9.03}};
     for (const Case& c : cases) {
       ASSERT_EQ(s->SetVolume(c.volume), S_OK);
+      // Everything the mixer writes from before the Play on: the sound is in it however late
+      // a busy machine wakes up.
+      // (after the previous case's sound has left the output).
+      for (int i = 0; i < 40 && Measure(CaptureFor(0.05)).peak != 0.0; ++i) {
+      }
+      size_t from = OutputFrames();
       ASSERT_EQ(s->Play(), S_OK);
       Sleep(0.1);
-      std::vector<int16_t> out = CaptureFor(0.25);
+      CaptureFor(0.25);
+      std::vector<int16_t> out = ReadOutput(from, OutputFrames());
       s->Stop();
       // Only the stretch that holds the sound: on a busy machine the capture may begin late
       // and run past the sound's end, and the silence after it is not its level.
@@ -199,13 +206,13 @@ TEST(TonbrelPlayback, EndsByItselfAndRestartsWhenPlayedAgain) {
   Sound s("short");  // 0.3 s
   ASSERT_EQ(s->Play(), S_OK);
   Sleep(0.2);
-  auto restarted = std::chrono::steady_clock::now();
-  ASSERT_EQ(s->Play(), S_OK);  // restarts: ends 0.3 s from now, not 0.1 s
-  // Polled: it ends by itself, and not before the whole sound played again (a busy machine
-  // can only make the end seen later).
-  auto end = restarted + std::chrono::seconds(10);
+  // Counted in output frames, the mixer's own clock: after a stall on a busy machine the mixer
+  // catches up faster than the wall clock runs.
+  size_t restarted = OutputFrames();
+  ASSERT_EQ(s->Play(), S_OK);  // restarts: ends 0.3 s of output from now, not 0.1 s
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (s->IsPlaying() == S_OK && std::chrono::steady_clock::now() < end) Sleep(0.005);
-  double played = std::chrono::duration<double>(std::chrono::steady_clock::now() - restarted).count();
+  double played = double(OutputFrames() - restarted) / kOutputRate;
   EXPECT_EQ(s->IsPlaying(), S_FALSE) << "still playing after 10 s";
   EXPECT_GE(played, 0.25) << "ended before the restarted sound played through";
 }
