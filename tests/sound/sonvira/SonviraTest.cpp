@@ -133,7 +133,8 @@ TEST_F(Sonvira, PlayModesKeepOrResetThePosition) {
   ASSERT_NE(s, nullptr);
   Sonvira_Play(s, SONVIRA_PLAY);
   EXPECT_EQ(Sonvira_IsPlaying(s), 1);
-  Sleep(0.5);
+  // Half a second of output, the mixer's own clock (it lags the wall clock on a busy machine).
+  CaptureFor(0.5);
   Sonvira_Play(s, SONVIRA_PAUSE);
   EXPECT_EQ(Sonvira_IsPlaying(s), 0);
   int paused = Sonvira_GetProgress(s);

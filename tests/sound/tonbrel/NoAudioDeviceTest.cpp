@@ -58,7 +58,10 @@ TEST(SonviraWithoutAudio, SoundsPlayByTheClock) {
   Clock::time_point asking = Clock::now();
   int progress = Sonvira_GetProgress(s);
   Clock::time_point answered = Clock::now();
-  EXPECT_GE(progress, std::min(100.0, percentOf(asking - started)) - 5);
+  // (Once the whole 0.4 s may have passed the sound may have ended, and its progress is 0.)
+  if (percentOf(asking - started) < 95) {
+    EXPECT_GE(progress, percentOf(asking - started) - 5);
+  }
   EXPECT_LE(progress, std::min(100.0, percentOf(answered - before)) + 5);
   Sonvira_Play(s, SONVIRA_PAUSE);
   EXPECT_NEAR(Sonvira_GetProgress(s), progress, 1);
