@@ -2,6 +2,7 @@
 #include <cstdio>
 #include "app/Globals.h"
 #include "match/GameSound.h"
+#include "match/GameScreen.h"
 #include "match/MatchGlobals.h"
 #include "match/bonus/Bonus1.h"
 #include "match/bonus/Bonus10.h"
@@ -44,6 +45,7 @@ void Make(T*& slot, int number, A... args) {
 void AddPoints(int side, int points) {
   if (points <= 0 || side < 1 || side > 2) return;
   PlayerSlots[side].Points += points;
+  if (GameScreen) GameScreen->UpdateTable();
   RallyEvents::Tell(RallyEvents::BONUS_POINTS, side, static_cast<float>(points));
 }
 
@@ -268,6 +270,7 @@ void BonusNoDecision() {
   if (!Bonus12 || !Bonus12->PendingSide) return;
   const int side = Bonus12->PendingSide;
   PlayerSlots[side].Points += Bonus12->PendingAmount;
+  if (GameScreen) GameScreen->UpdateTable();
   RallyEvents::Tell(RallyEvents::BONUS_POINTS, side, static_cast<float>(Bonus12->PendingAmount));
 }
 
