@@ -65,7 +65,12 @@ void Update(const FrameInput& input) {
       break;
     }
     case GAME_STATE_SCREEN_ZASTAVKA:
-      if (!ChangeGameState(PendingGameState)) throw "";
+      if (!ChangeGameState(PendingGameState)) {
+        // A match that could not be built leaves the player in the menus, told so.
+        bool match = PendingGameState == GAME_STATE_GAME || PendingGameState == GAME_STATE_NET_GAME;
+        if (!match || !ChangeGameState(GAME_STATE_MENU)) throw "";
+        ReopenAfterFailedMatch();
+      }
       break;
     default:
       break;

@@ -1,22 +1,26 @@
-// The interface manager. This version builds the start screen only; its Exit button (or
-// Escape) asks for the quit action. It keeps the manager's frame order: F1 help overlay,
-// screen mouse and keys, drawing with the pointer last, and the save and restore around a
-// device reset.
+// The interface manager: builds the sixteen menu screens from the screen table, runs the
+// current one each frame (F1 help overlay first, then the screen's mouse and keys), draws it
+// with the F1 hint, the points-and-sets dialog and the pointer last, and saves and rebuilds
+// itself around a device reset.
 #include "screens/InterfaceManager.h"
 #include "app/Globals.h"
 #include "app/InputState.h"
 #include "app/MatchEntry.h"
 #include "app/PlayerInfo.h"
+#include "app/Settings.h"
 #include "app/String260.h"
+#include "gui/DialogSound.h"
 #include "gui/Hint.h"
 #include "gui/Label.h"
+#include "gui/MsgBox.h"
 #include "platform/handrix/Handrix.h"
 #include "platform/vistrel/Vistrel.h"
 #include "platform/win32/Path.h"
 #include "screens/HelpMenu.h"
+#include "screens/MainMenu.h"
+#include "screens/ScreenTable.h"
 #include "screens/ScreenZastavka.h"
 #include "screens/SelectPoint.h"
-#include "screens/StartMenu.h"
 #include "sound/tonbrel/client/CreateTonbrelSound.h"
 
 #include <sys/stat.h>
@@ -25,10 +29,14 @@
 
 int NextScreen = 0;
 int CurrentScreen = 0;
-StartMenu* MStartMenu = nullptr;
+Screen* Screens[16] = {};
 Label* HintF1 = nullptr;
 float HintF1Time = 0.0f;
 Timer InterfaceTimer;
+
+// The last screen that ran: the one that asked for the action in force (kept across the
+// rebuilding of the interface).
+static int g_lastScreen = ScreenStartMenu;
 
 namespace {
 
@@ -76,6 +84,31 @@ void ReleaseSound(ITonbrelSound*& sound) {
   sound = nullptr;
 }
 
+void DeleteScreens() {
+  for (int n = 0; n < kScreenCount; ++n) {
+    delete Screens[n];
+    Screens[n] = nullptr;
+    const ScreenRow* row = FindScreenRow(n);
+    if (row && row->forget) row->forget();
+  }
+}
+
+// The screen's input in the order its row asks for: the mouse first (the key handler is then
+// that of the screen CurrentScreen names after the mouse step, none when it names no
+// screen), or the keys first.
+void RunScreen(const ScreenRow& row, const FrameInput& input) {
+  Screen* screen = Screens[row.number];
+  if (!screen) return;
+  if (row.keysFirst) {
+    screen->ProcessKeys(input);
+    screen->ProcessMouse(input, CursorHint);
+    return;
+  }
+  screen->ProcessMouse(input, CursorHint);
+  if (CurrentScreen >= 0 && CurrentScreen < kScreenCount && Screens[CurrentScreen])
+    Screens[CurrentScreen]->ProcessKeys(input);
+}
+
 }  // namespace
 
 void PlayClickSound() {
@@ -83,6 +116,8 @@ void PlayClickSound() {
   SoundClick->SetVolume(GameSoundVolume);
   SoundClick->Play();
 }
+
+void PlayMoveSound() { PlayDialogSound(); }
 
 int InitInterface() {
   try {
@@ -92,13 +127,22 @@ int InitInterface() {
     if (CompanyMatch) NextScreen = CurrentScreen = ScreenCompany;
     if (Renderer && Renderer->GetDevice()) Renderer->GetDevice()->SetRenderState(D3DRS_LIGHTING, TRUE);
     if (!CreateHintF1()) throw "Error init F1 hint";
-    Checkpoint("Init StartMenu.");
-    delete MStartMenu;
-    MStartMenu = new StartMenu;
-    if (!MStartMenu->Create()) throw "Error init start menu";
-    MStartMenu->built = 1;
-    // Only the start screen exists here: the career screens open it too.
-    NextScreen = CurrentScreen = ScreenStartMenu;
+    if (!PlayerProfil) PlayerProfil = new PlayerInfo;
+    DeleteScreens();
+    const ScreenRow* rows = ScreenRows();
+    for (int n = 0; n < kScreenCount; ++n) {
+      const ScreenRow& row = rows[n];
+      Checkpoint(row.checkpoint);
+      Screen* screen = row.create();
+      Screens[n] = screen;
+      if (!screen->Create()) throw row.checkpoint;
+    }
+    for (int n : kRefreshOrder) {
+      const ScreenRow* row = FindScreenRow(n);
+      if (!row || !row->refresh) continue;
+      Checkpoint(row->refreshCheckpoint);
+      row->refresh();
+    }
     Checkpoint("Init sound click.wav");
     if (!LoadTonbrelSound(SoundClick, MainWindow, "click")) throw "Error init sound click.wav";
     Checkpoint("Init sound move.wav");
@@ -108,7 +152,7 @@ int InitInterface() {
     return 1;
   } catch (const char* text) {
     Checkpoint(text);
-    if (Utility) Utility->Info("%s", text);
+    if (Utility) Utility->Info("interface not built: %s", text);
   }
   return 0;
 }
@@ -130,12 +174,6 @@ int CalculateInterface(const FrameInput& input) {
     return 0;
   }
   switch (CurrentScreen) {
-    case ScreenStartMenu:
-      if (MStartMenu) {
-        MStartMenu->ProcessMouse(input, CursorHint);
-        if (CurrentScreen == ScreenStartMenu) MStartMenu->ProcessKeys(input);
-      }
-      return 0;
     case ScreenPlay:
     case ScreenStartMatch:
       return 1;
@@ -145,15 +183,20 @@ int CalculateInterface(const FrameInput& input) {
       NetGameFlag = 1;
       return 4;
     default:
-      return 0;
+      break;
   }
+  if (const ScreenRow* row = FindScreenRow(CurrentScreen)) {
+    g_lastScreen = CurrentScreen;
+    RunScreen(*row, input);
+  }
+  return 0;
 }
 
 void RenderInterface() {
   if (MHelpMenu && MHelpMenu->IsOpen()) {
     MHelpMenu->Draw();
   } else {
-    if (CurrentScreen == ScreenStartMenu && MStartMenu) MStartMenu->Draw(1);
+    if (CurrentScreen >= 0 && CurrentScreen < kScreenCount && Screens[CurrentScreen]) Screens[CurrentScreen]->Draw(1);
     if ((CurrentScreen == ScreenNetHost || CurrentScreen == ScreenNetJoin) && MScreenZastavka) MScreenZastavka->Draw();
     if (HintF1 && HintF1Time < 65.0f) HintF1->Draw(1);
     if (MSelectPoint) MSelectPoint->Draw(1);
@@ -161,9 +204,16 @@ void RenderInterface() {
   if (CursorHint) CursorHint->Draw(1);
 }
 
+void ReopenAfterFailedMatch() {
+  if (Utility) Utility->Info("the match could not be started: back to screen %d", g_lastScreen);
+  NextScreen = CurrentScreen = g_lastScreen;
+  char text[260] = "";
+  GetMenuString("Interface.MsgBox.NoMatch", "Caption", text);
+  if (MMsgBox) MMsgBox->Show(String260(text), 0);
+}
+
 void FreeInterface() {
-  delete MStartMenu;
-  MStartMenu = nullptr;
+  DeleteScreens();
   delete HintF1;
   HintF1 = nullptr;
   ReleaseSound(SoundClick);
@@ -188,27 +238,40 @@ void SaveInterface() {
 }
 
 int RestoreInterface() {
-  try {
-    FILE* f = OpenGameFile("Save\\savi.s", "rb");
-    if (!f) throw " Error open file";
-    SavedInterface record;
-    std::memset(&record, 0, sizeof record);
+  SavedInterface record;
+  std::memset(&record, 0, sizeof record);
+  const char* fault = nullptr;
+  if (FILE* f = OpenGameFile("Save\\savi.s", "rb")) {
     size_t n = std::fread(&record, 1, sizeof record, f);
     std::fclose(f);
-    if (n != sizeof record) throw " Error read file";
-    record.name[259] = 0;
-    if (!PlayerProfil) PlayerProfil = new PlayerInfo;
-    CopyText(PlayerProfil->Name, sizeof PlayerProfil->Name, record.name);
-    if (record.name[0]) PlayerProfil->LoadFromFile(record.name);
-    if (!InitInterface()) throw "Error init interface";
-    NextScreen = CurrentScreen = record.screen;
-    if (DeviceResetRequest == 2) NextScreen = CurrentScreen = ScreenOptions;
-    // Only the start screen exists here.
-    if (CurrentScreen != ScreenStartMenu) NextScreen = CurrentScreen = ScreenStartMenu;
-    return 1;
-  } catch (const char* text) {
-    Checkpoint(text);
-    if (Utility) Utility->Info("interface restore failed:%s", text);
+    if (n != sizeof record) fault = "short interface save";
+  } else {
+    fault = "no interface save";
   }
-  return 0;
+  record.name[259] = 0;
+  if (!fault && (record.screen < 0 || record.screen >= kScreenCount)) fault = "screen number out of range";
+  if (!PlayerProfil) PlayerProfil = new PlayerInfo;
+  if (fault) {
+    // Back to the start screen with the profile the settings name.
+    if (Utility) Utility->Info("interface restore: %s, back to the start screen", fault);
+    Settings settings;
+    settings.LoadOrCreate();
+    CopyText(record.name, sizeof record.name, settings.Player1Name);
+    record.screen = ScreenStartMenu;
+  }
+  *PlayerProfil = PlayerInfo();
+  CopyText(PlayerProfil->Name, sizeof PlayerProfil->Name, record.name);
+  if (record.name[0]) PlayerProfil->LoadFromFile(record.name);
+  if (!InitInterface()) {
+    Checkpoint("Error init interface");
+    if (Utility) Utility->Info("interface restore failed: Error init interface");
+    return 0;
+  }
+  NextScreen = CurrentScreen = record.screen;
+  if (DeviceResetRequest == 2) {
+    // The options screen applied a display mode: back on it, the main menu on its item.
+    if (MMainMenu) MMainMenu->Shaw(1);
+    NextScreen = CurrentScreen = ScreenOptions;
+  }
+  return 1;
 }

@@ -3,6 +3,8 @@
 #pragma once
 #include "app/FrameInput.h"
 
+class Screen;
+
 enum ScreenId {
   ScreenStartMenu = 0,
   ScreenLoadProfil = 1,
@@ -30,6 +32,8 @@ enum ScreenId {
 
 extern int NextScreen;
 extern int CurrentScreen;
+// The built screens by number (null while the interface is not built).
+extern Screen* Screens[16];
 
 // The interface's two sounds, "data\sound\click.wav" (every button click) and
 // "data\sound\move.wav" (focus moves and the dialogs' buttons); made by InitInterface.
@@ -38,6 +42,8 @@ extern ITonbrelSound* SoundClick;
 extern ITonbrelSound* SoundMove;
 // Plays SoundClick at GameSoundVolume when GameSoundOn is set.
 void PlayClickSound();
+// Plays SoundMove the same way.
+void PlayMoveSound();
 
 // 1 when the interface was built, 0 otherwise (logged).
 int InitInterface();
@@ -45,7 +51,12 @@ int InitInterface();
 int CalculateInterface(const FrameInput& input);
 void RenderInterface();
 void FreeInterface();
+// After a match that could not be built: the menus (just rebuilt) reopen on the screen that
+// asked for it, with a message that says so.
+void ReopenAfterFailedMatch();
 // Writes "Save\savi.s" (264 bytes: int32 CurrentScreen, char[260] profile name).
 void SaveInterface();
 // Reads "Save\savi.s", reloads the profile and rebuilds the interface; 1, or 0 (logged).
+// A save that cannot be used (missing, short, a screen number that names no screen) still
+// rebuilds the interface on the start screen with the profile the settings name.
 int RestoreInterface();

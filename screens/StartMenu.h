@@ -1,8 +1,8 @@
-// The start screen. This version shows the screen with its buttons: Exit acts (click, Enter on
-// the focused button, or Escape) and Quick match starts a single game against opponent 1 in
-// the first hall; the others are shown unavailable until the profile screens exist.
+// The start screen, screen 0: continue with the profile used last (only when its file exists;
+// its password first when it has one), load another profile, create a new one, or leave the
+// game after a yes/no question. Up and Down cycle the focus over the buttons offered.
 #pragma once
-#include "app/FrameInput.h"
+#include "app/PlayerInfo.h"
 #include "gui/Screen.h"
 
 class Picture;
@@ -19,8 +19,32 @@ class StartMenu : public Screen {
   void ProcessKeys(const FrameInput& input) override;
   void Release() override;
 
+  // Builds the screen again before its next frame (the profile files or the settings changed).
+  void Rebuild() { rebuildPending_ = 1; }
+
+  // The button actions (also reached by Enter on the focused button).
+  void OnContinue();
+  void OnLoad();
+  void OnCreate();
+  void OnExit();
+
+  enum { kContinue, kLoad, kCreate, kExit };
   int built = 0;
   Picture* background = nullptr;
   Label* namePanel = nullptr;
-  Button* buttons[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+  Button* buttons[4] = {nullptr, nullptr, nullptr, nullptr};
+  int continueAvailable = 0;
+  int loadAvailable = 0;
+
+ private:
+  bool Offered(int index) const;
+  void MoveFocus(int step);
+  bool DialogTakesInput(const FrameInput& input, Hint* hint, bool mouse);
+
+  int rebuildPending_ = 0;
+  int askingPassword_ = 0;
+  int askingExit_ = 0;
+  PlayerInfo pending_;  // a protected profile waiting for its password
 };
+
+extern StartMenu* MStartMenu;

@@ -8,7 +8,9 @@
 #include "app/Settings.h"
 #include "app/XmlDocument.h"
 #include "gui/Hint.h"
+#include "gui/MsgBox.h"
 #include "gui/Picture.h"
+#include "gui/YesNo.h"
 #include "platform/d3d8/D3D8Linux.h"
 #include "platform/handrix/Handrix.h"
 #include "platform/vistrel/Vistrel.h"
@@ -202,30 +204,50 @@ TEST(FrameLoop, StartUpMenusDeviceRecoveryAndQuit) {
   EXPECT_FALSE(MHelpMenu->IsOpen());
   EXPECT_EQ(GameState, GAME_STATE_MENU);
 
-  // Escape on the start screen asks for the quit action; the frame after ends undrawn with
-  // the quit message, code 1.
+  // Escape on the start screen asks whether to leave; Left moves to Yes and Enter answers:
+  // the quit action, and the frame after ends undrawn with the quit message, code 1.
   PushKey(SDL_SCANCODE_ESCAPE, true);
   ASSERT_EQ(RenderLoop(), S_OK);
   PushKey(SDL_SCANCODE_ESCAPE, false);
   ASSERT_EQ(RenderLoop(), S_OK);
+  EXPECT_TRUE(MYesNo->open);
+  for (SDL_Scancode key : {SDL_SCANCODE_LEFT, SDL_SCANCODE_RETURN}) {
+    PushKey(key, true);
+    ASSERT_EQ(RenderLoop(), S_OK);
+    PushKey(key, false);
+    ASSERT_EQ(RenderLoop(), S_OK);
+  }
+  if (GameState != GAME_STATE_EXIT) {
+    ASSERT_EQ(RenderLoop(), S_OK);
+  }
   EXPECT_EQ(GameState, GAME_STATE_EXIT);
   int code = -1;
   EXPECT_TRUE(QuitPosted(&code));
   EXPECT_EQ(code, 1);
 
-  // Back in the menus, a match start goes through the transition splash; without a match
-  // in this build the state change fails, which ends the program with everything shut down.
+  // Back in the menus, a match start goes through the transition splash. A match that cannot
+  // be built (none in this build, or no match data here) brings the menus back on the screen
+  // that asked, with a message.
   ASSERT_EQ(ChangeGameState(GAME_STATE_MENU), 1);
+  NextScreen = ScreenMainMenu;
+  ASSERT_EQ(RenderLoop(), S_OK);
   NextScreen = ScreenPlay;
   ASSERT_EQ(RenderLoop(), S_OK);
   EXPECT_EQ(GameState, GAME_STATE_SCREEN_ZASTAVKA);
   EXPECT_EQ(PendingGameState, GAME_STATE_GAME);
-  EXPECT_EQ(RenderLoop(), E_FAIL);
+  ASSERT_EQ(RenderLoop(), S_OK) << ReadLog();
+  if (GameState == GAME_STATE_MENU) {
+    EXPECT_EQ(CurrentScreen, ScreenMainMenu);
+    EXPECT_TRUE(MMsgBox->open);
+    EXPECT_NE(ReadLog().find("Can't initialize game"), std::string::npos);
+  } else {
+    EXPECT_EQ(GameState, GAME_STATE_GAME);
+    ASSERT_EQ(ChangeGameState(GAME_STATE_MENU), 1);
+  }
+  FreeInterface();
+  ShutdownApplication();
   EXPECT_EQ(Renderer, nullptr);
-  EXPECT_EQ(Keyboard, nullptr);
   EXPECT_EQ(MMsgBox, nullptr);
-  EXPECT_EQ(MenuXml, nullptr);
-  EXPECT_NE(ReadLog().find("Can't initialize game"), std::string::npos);
 
   DestroyWindow(MainWindow);
   MainWindow = nullptr;

@@ -1,6 +1,6 @@
 // The program itself, started in a start directory of its own on a private X server: the logo
 // reaches the screen, a second start in the same folder raises the first and exits with 0,
-// the menus come up, and Escape from the keyboard quits it.
+// the menus come up, and the keyboard quits it through the exit question.
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -136,12 +136,17 @@ TEST(GameRun, LogoSecondStartMenusAndQuitAction) {
   EXPECT_TRUE(WaitForPixel(display.Name().c_str(), 512, 100, IsLit, 30, &menu))
       << "the start screen is not on the screen: 0x" << std::hex << menu;
 
-  // Escape from the keyboard on the start screen is its quit action: the program shuts down
-  // in order and ends with the quit code 1. (Without the XTEST extension a termination
-  // request closes the window instead, ending with 0.)
+  // Escape from the keyboard on the start screen asks whether to leave; Left moves to Yes and
+  // Enter answers it: the program shuts down in order and ends with the quit code 1. (Without
+  // the XTEST extension a termination request closes the window instead, ending with 0.)
   int expected = 1;
   bool keyboard = FakeKeyPress(display.Name().c_str(), 0xff1b /* Escape */);
-  std::printf("quit through %s\n", keyboard ? "the Escape key" : "a termination request");
+  for (unsigned long key : {0xff51ul /* Left */, 0xff0dul /* Return */}) {
+    if (!keyboard) break;
+    usleep(300000);
+    keyboard = FakeKeyPress(display.Name().c_str(), key);
+  }
+  std::printf("quit through %s\n", keyboard ? "the keyboard" : "a termination request");
   if (!keyboard) {
     expected = 0;
     kill(first, SIGTERM);

@@ -1,0 +1,67 @@
+// The rows of the screen table. A screen that is not built yet is the stand-in of its
+// number; building it replaces its row.
+#include "screens/ScreenTable.h"
+#include "app/PlayerInfo.h"
+#include "app/Globals.h"
+#include "screens/CreateProfil.h"
+#include "screens/CreditsMenu.h"
+#include "screens/InterfaceManager.h"
+#include "screens/LoadProfil.h"
+#include "screens/MainMenu.h"
+#include "screens/Profiles.h"
+#include "screens/SelectGame.h"
+#include "screens/SingleGame.h"
+#include "screens/StandInScreen.h"
+#include "screens/StartMenu.h"
+
+namespace {
+
+void RefreshSelectGame() { if (MSelectGame) MSelectGame->Shaw(); }
+void RefreshLoadProfil() { if (MLoadProfil) MLoadProfil->Relist(); }
+void RefreshCreateProfil() { if (MCreateProfil) MCreateProfil->Clear(); }
+void RefreshMainMenu() {
+  if (MMainMenu && PlayerProfil) MMainMenu->Shaw(ClampField(PlayerProfil->MainMenuActBut, 1, 5));
+}
+void RefreshSingleGame() {
+  if (MSingleGame && PlayerProfil) MSingleGame->Shaw(ClampField(PlayerProfil->SingleGameActBut, 1, 5));
+}
+
+const ScreenRow kRows[kScreenCount] = {
+    {ScreenStartMenu, "Init StartMenu.", CreateScreenInto<StartMenu, &MStartMenu>, ForgetScreen<StartMenu, &MStartMenu>,
+     nullptr, nullptr, 0},
+    {ScreenLoadProfil, "Init LoadProfil.", CreateScreenInto<LoadProfil, &MLoadProfil>,
+     ForgetScreen<LoadProfil, &MLoadProfil>, "MLoadProfil->Relist()", RefreshLoadProfil, 0},
+    {ScreenCreateProfil, "Init CreateProfil.", CreateScreenInto<CreateProfil, &MCreateProfil>,
+     ForgetScreen<CreateProfil, &MCreateProfil>, "MCreateProfil->Clear()", RefreshCreateProfil, 0},
+    {ScreenMainMenu, "Init MainMenu.", CreateScreenInto<MainMenu, &MMainMenu>, ForgetScreen<MainMenu, &MMainMenu>,
+     "MMainMenu->Shaw(PlayerProfil->MainMenuActBut)", RefreshMainMenu, 0},
+    {ScreenSingleGame, "Init SingleGame.", CreateScreenInto<SingleGame, &MSingleGame>,
+     ForgetScreen<SingleGame, &MSingleGame>, "MSingleGame->Shaw(PlayerProfil->SingleGameActBut)", RefreshSingleGame, 0},
+    {ScreenSelectGame, "Init SelectGame.", CreateScreenInto<SelectGame, &MSelectGame>,
+     ForgetScreen<SelectGame, &MSelectGame>, "MSelectGame->Shaw().", RefreshSelectGame, 0},
+    {ScreenGame2x2, "Init M2x2.", CreateStandIn<ScreenGame2x2>, nullptr, nullptr, nullptr, 0},
+    {ScreenNetGame, "Init NetGame.", CreateStandIn<ScreenNetGame>, nullptr, nullptr, nullptr, 0},
+    {ScreenOptions, "Init Options.", CreateStandIn<ScreenOptions>, nullptr, nullptr, nullptr, 0},
+    {ScreenTraining, "Init Training.", CreateStandIn<ScreenTraining>, nullptr, nullptr, nullptr, 0},
+    {ScreenChampionship, "Init Championship.", CreateStandIn<ScreenChampionship>, nullptr, nullptr, nullptr, 0},
+    {ScreenCompany, "Init Company.", CreateStandIn<ScreenCompany>, nullptr, nullptr, nullptr, 0},
+    {ScreenCreditsMenu, "Init CreditsMenu.", CreateScreenInto<CreditsMenu, &MCreditsMenu>,
+     ForgetScreen<CreditsMenu, &MCreditsMenu>, nullptr, nullptr, 0},
+    {ScreenControl, "Init Control.", CreateStandIn<ScreenControl>, nullptr, nullptr, nullptr, 0},
+    {ScreenChangeProfil, "Init ChangeProfil.", CreateStandIn<ScreenChangeProfil>, nullptr, nullptr, nullptr, 1},
+    {ScreenState, "Init State.", CreateStandIn<ScreenState>, nullptr, nullptr, nullptr, 1},
+};
+
+}  // namespace
+
+const int kRefreshOrder[kScreenCount] = {ScreenSelectGame, ScreenLoadProfil, ScreenCreateProfil, ScreenMainMenu,
+                                         ScreenSingleGame, ScreenGame2x2,    ScreenNetGame,      ScreenTraining,
+                                         ScreenChampionship, ScreenControl, ScreenChangeProfil, ScreenState,
+                                         ScreenStartMenu,  ScreenOptions,    ScreenCompany,      ScreenCreditsMenu};
+
+const ScreenRow* ScreenRows() { return kRows; }
+
+const ScreenRow* FindScreenRow(int number) {
+  if (number < 0 || number >= kScreenCount) return nullptr;
+  return &kRows[number];
+}
