@@ -28,9 +28,12 @@ struct World {
   int cursorX = 0, cursorY = 0;
 };
 
+World* g_world = nullptr;
+
 World& Get() {
   static World* world = [] {
     auto* w = new World;
+    g_world = w;
     const char* game = std::getenv("GAME_DIR");
     std::string menu = ReadFileBytes(std::string(game ? game : "") + "/data/menu.xml");
     if (menu.empty()) {
@@ -64,6 +67,25 @@ World& Get() {
   }();
   return *world;
 }
+
+// At the end of the test program the interface and the start-up objects go, the window
+// closes and the private X server stops (a server left running would hold the test's output
+// open).
+class WorldEnd : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    if (!g_world) return;
+    if (g_world->ready) {
+      if (GameState == GAME_STATE_MENU) FreeInterface();
+      ShutdownApplication();
+      if (MainWindow) DestroyWindow(MainWindow);
+      MainWindow = nullptr;
+    }
+    delete g_world;
+    g_world = nullptr;
+  }
+};
+::testing::Environment* const g_end = ::testing::AddGlobalTestEnvironment(new WorldEnd);
 
 void DrawFrame() {
   IDirect3DDevice8* device = Renderer ? Renderer->GetDevice() : nullptr;
