@@ -462,11 +462,19 @@ TEST(RingMenus, KeysItemsAndTheirScreens) {
   EXPECT_EQ(MMainMenu->CurrentItem(), 5);
 
   // The halo spins at 3 radians a second over the chosen item.
-  float before = MMainMenu->HaloTurn();
+  // The turn between two frames is bracketed by the times around those frames.
   Timer t;
-  while (t.GetElapsed() < 0.3) Idle();
+  double a0 = t.GetElapsed();
+  Idle();
+  float before = MMainMenu->HaloTurn();
+  double a1 = t.GetElapsed();
+  while (t.GetElapsed() - a1 < 0.3) Idle();
+  double b0 = t.GetElapsed();
+  Idle();
+  double b1 = t.GetElapsed();
   float turned = MMainMenu->HaloTurn() - before;
-  EXPECT_NEAR(turned, 3.0f * t.GetElapsed(), 0.35f);
+  EXPECT_GE(turned, 3.0 * (b0 - a1) - 0.01);
+  EXPECT_LE(turned, 3.0 * (b1 - a0) + 0.01);
 
   const int mainTargets[6] = {0, ScreenOptions, ScreenNetGame, ScreenSingleGame, ScreenChangeProfil, ScreenCreditsMenu};
   for (int item = 1; item <= 5; ++item) {
