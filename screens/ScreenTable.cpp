@@ -4,10 +4,14 @@
 #include "app/PlayerInfo.h"
 #include "app/Globals.h"
 #include "screens/CreateProfil.h"
+#include "screens/Championship.h"
+#include "screens/Company.h"
+#include "screens/ControlMenu.h"
 #include "screens/CreditsMenu.h"
 #include "screens/InterfaceManager.h"
 #include "screens/LoadProfil.h"
 #include "screens/MainMenu.h"
+#include "screens/OptionsMenu.h"
 #include "screens/Profiles.h"
 #include "screens/SelectGame.h"
 #include "screens/SingleGame.h"
@@ -22,6 +26,8 @@ void RefreshCreateProfil() { if (MCreateProfil) MCreateProfil->Clear(); }
 void RefreshMainMenu() {
   if (MMainMenu && PlayerProfil) MMainMenu->Shaw(ClampField(PlayerProfil->MainMenuActBut, 1, 5));
 }
+void RefreshChampionship() { if (MChampionship) Championship::Load(); }
+void RefreshControl() { if (MControl) MControl->Shaw(); }
 void RefreshSingleGame() {
   if (MSingleGame && PlayerProfil) MSingleGame->Shaw(ClampField(PlayerProfil->SingleGameActBut, 1, 5));
 }
@@ -41,13 +47,17 @@ const ScreenRow kRows[kScreenCount] = {
      ForgetScreen<SelectGame, &MSelectGame>, "MSelectGame->Shaw().", RefreshSelectGame, 0},
     {ScreenGame2x2, "Init M2x2.", CreateStandIn<ScreenGame2x2>, nullptr, nullptr, nullptr, 0},
     {ScreenNetGame, "Init NetGame.", CreateStandIn<ScreenNetGame>, nullptr, nullptr, nullptr, 0},
-    {ScreenOptions, "Init Options.", CreateStandIn<ScreenOptions>, nullptr, nullptr, nullptr, 0},
+    {ScreenOptions, "Init Options.", CreateScreenInto<OptionsMenu, &MOptions>, ForgetScreen<OptionsMenu, &MOptions>,
+     nullptr, nullptr, 0},
     {ScreenTraining, "Init Training.", CreateStandIn<ScreenTraining>, nullptr, nullptr, nullptr, 0},
-    {ScreenChampionship, "Init Championship.", CreateStandIn<ScreenChampionship>, nullptr, nullptr, nullptr, 0},
-    {ScreenCompany, "Init Company.", CreateStandIn<ScreenCompany>, nullptr, nullptr, nullptr, 0},
+    {ScreenChampionship, "Init Championship.", CreateScreenInto<Championship, &MChampionship>,
+     ForgetScreen<Championship, &MChampionship>, "MChampionship->Load().", RefreshChampionship, 0},
+    {ScreenCompany, "Init Company.", CreateScreenInto<Company, &MCompany>, ForgetScreen<Company, &MCompany>, nullptr,
+     nullptr, 0},
     {ScreenCreditsMenu, "Init CreditsMenu.", CreateScreenInto<CreditsMenu, &MCreditsMenu>,
      ForgetScreen<CreditsMenu, &MCreditsMenu>, nullptr, nullptr, 0},
-    {ScreenControl, "Init Control.", CreateStandIn<ScreenControl>, nullptr, nullptr, nullptr, 0},
+    {ScreenControl, "Init Control.", CreateScreenInto<ControlMenu, &MControl>, ForgetScreen<ControlMenu, &MControl>,
+     "MControl->Shaw().", RefreshControl, 0},
     {ScreenChangeProfil, "Init ChangeProfil.", CreateStandIn<ScreenChangeProfil>, nullptr, nullptr, nullptr, 1},
     {ScreenState, "Init State.", CreateStandIn<ScreenState>, nullptr, nullptr, nullptr, 1},
 };
