@@ -131,9 +131,9 @@ TEST(StandIn, BackLeadsWhereTheScreenWasReachedFrom) {
   struct Case {
     int screen, back;
   };
-  for (Case c : {Case{ScreenOptions, 3}, Case{ScreenNetGame, 3}, Case{ScreenChangeProfil, 3}, Case{ScreenGame2x2, 4},
-                 Case{ScreenTraining, 4}, Case{ScreenChampionship, 4}, Case{ScreenCompany, 4}, Case{ScreenControl, 14},
-                 Case{ScreenState, 14}}) {
+  // The screens still standing in (options, championship, ladder and key bindings are real).
+  for (Case c : {Case{ScreenNetGame, 3}, Case{ScreenChangeProfil, 3}, Case{ScreenGame2x2, 4},
+                 Case{ScreenTraining, 4}, Case{ScreenState, 14}}) {
     ASSERT_NE(StandInLookOf(c.screen), nullptr) << c.screen;
     Open(c.screen);
     Key(DIK_ESCAPE);
