@@ -8,6 +8,7 @@
 #include "app/Settings.h"
 #include "app/StartupSteps.h"
 #include "app/XmlDocument.h"
+#include "match/MatchGlobals.h"
 #include "gui/Hint.h"
 #include "gui/InputBox.h"
 #include "gui/MsgBox.h"
@@ -59,6 +60,18 @@ void Update(const FrameInput& input) {
     }
     case GAME_STATE_GAME:
     case GAME_STATE_NET_GAME: {
+      // F1 opens the help overlay over the match, which stands still behind it.
+      if (MHelpMenu && MHelpMenu->IsOpen()) {
+        MHelpMenu->ProcessMouse(input, CursorHint);
+        MHelpMenu->ProcessKeys(input);
+        MatchTimer.GetLap();
+        break;
+      }
+      if (MHelpMenu && !ChatOpen && input.Pressed(DIK_F1)) {
+        MHelpMenu->Show(1, 0);
+        MatchTimer.GetLap();
+        break;
+      }
       int result = CalculateGame(input);
       if (result == 1) ThroughSplash(GAME_STATE_MENU, 3);
       else if (result == 2) { if (!ChangeGameState(GAME_STATE_EXIT)) throw ""; }
@@ -103,6 +116,10 @@ void Draw(IDirect3DDevice8* device) {
     case GAME_STATE_NET_GAME:
       Checkpoint("GameRender.");
       if (!GameRender()) throw "Game render failed";
+      if (MHelpMenu && MHelpMenu->IsOpen()) {
+        MHelpMenu->Draw();
+        if (CursorHint) CursorHint->Draw(1);
+      }
       break;
     case GAME_STATE_SCREEN_ZASTAVKA:
       Checkpoint("ScreenZastavka Draw.");

@@ -102,7 +102,7 @@ int CalculateGame(const FrameInput& input) {
 
   UpdateRain(dt);
   if (GameScreen) GameScreen->UpdateFades(dt);
-  // Plug-in: F1 opens the help overlay.
+  // F1 and the help overlay over the match are the frame loop's (app/GameState.cpp).
   const bool dialog = DialogOpen();
   if (!dialog) {
     UpdateBallEffects(dt);

@@ -145,6 +145,11 @@ TEST(WholePath, CreateProfileReachGameSelectionStartAMatchAndQuit) {
   if (noMatch) {
     ASSERT_TRUE(player.Key(0xff0d));  // closes the message
   } else {
+    ASSERT_TRUE(player.Key(0xffbe));  // F1: the help overlay over the standing match
+    usleep(1000000);
+    player.Shot("match-help");
+    ASSERT_TRUE(player.Key(0xff1b));  // Escape closes the overlay
+    usleep(500000);
     ASSERT_TRUE(player.Key(0xff1b));  // Escape in the match
     usleep(1000000);
     player.Shot("match-leave");
