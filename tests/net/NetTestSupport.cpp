@@ -15,6 +15,10 @@ std::string UseTempStartDirectory() {
   const char* dir = mkdtemp(pattern);
   std::string path = dir ? dir : "/tmp";
   std::snprintf(StartDirectory, sizeof StartDirectory, "%s", path.c_str());
+  // The network log of this test program goes into its own folder: the test programs run
+  // side by side in one build folder, and each would truncate a shared "syslog.log".
+  NetLog.close();
+  NetLog.Open((path + "/syslog.log").c_str());
   return path;
 }
 
