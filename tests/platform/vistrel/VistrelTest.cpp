@@ -11,6 +11,7 @@
 #include "platform/d3d8/D3D8Linux.h"
 #include "platform/vistrel/Vistrel.h"
 #include "platform/win32/win32.h"
+#include "tests/app/XScreen.h"
 
 namespace {
 
@@ -19,7 +20,11 @@ LRESULT Proc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w,
 class VistrelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+    // A display of its own, started once for the program: another test's window on a shared
+    // display would take the focus, which loses a full-screen device.
+    static PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << "the test's own Xvfb did not start: " << display.Error();
+    setenv("DISPLAY", display.Name().c_str(), 1);
     WNDCLASS wc{};
     wc.lpfnWndProc = Proc;
     wc.lpszClassName = "VistrelTest";
