@@ -308,9 +308,11 @@ void ProfileEditor(PictureCanvas& c, bool change)
 {
     cairo_t* cr = Screen(c, change ? 4 : 3);
     TitlePlate(cr, {301, 44, 726, 109});
-    Plate(cr, {94, 135, 368, 590}, 22);
-    Plate(cr, {374, 135, 650, change ? 612 : 612}, 22);
-    Plate(cr, {656, 135, 931, 590}, 22);
+    // The middle column's password rows reach past its header on both sides, so the three
+    // columns share one plate with thin dividers rather than three plates with gaps.
+    Plate(cr, {94, 135, 931, 612}, 22);
+    Divider(cr, 361, 150, 597);
+    Divider(cr, 663, 150, 597);
     LabelStrip(cr, {104, 141, 358, 191});
     LabelStrip(cr, {384, 141, 640, 191});
     LabelStrip(cr, {666, 141, 921, 191});

@@ -209,6 +209,19 @@ void ButtonSlot(cairo_t* cr, const Rect& r)
         cr, [&] { CapsulePath(cr, s.Inset(2)); }, Rect{s.l, s.t, s.r, s.cy()}, Pal::White, Pal::White, 0.16, 0.02);
 }
 
+void Divider(cairo_t* cr, double x, double top, double bottom)
+{
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, top, 0, bottom);
+    AddStop(p, 0, Pal::Edge, 0.0);
+    AddStop(p, 0.2, Pal::Edge, 0.55);
+    AddStop(p, 0.8, Pal::Edge, 0.55);
+    AddStop(p, 1, Pal::Edge, 0.0);
+    cairo_set_source(cr, p);
+    cairo_rectangle(cr, x - 0.75, top, 1.5, bottom - top);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
 void LabelStrip(cairo_t* cr, const Rect& r)
 {
     RoundRectPath(cr, r, r.h() * 0.3);

@@ -123,6 +123,8 @@ void WellBox(cairo_t* cr, const Rect& r, double radius = 8);
 void ButtonSlot(cairo_t* cr, const Rect& r);
 // A flat label strip behind a caption.
 void LabelStrip(cairo_t* cr, const Rect& r);
+// A thin vertical line fading out at both ends, between columns on one plate.
+void Divider(cairo_t* cr, double x, double top, double bottom);
 // An empty check-box square.
 void CheckSquare(cairo_t* cr, const Rect& r);
 // A slider groove.

@@ -241,7 +241,7 @@ void DrawBigButton(PictureCanvas& c, int side, int state)
 {
     c.UseDesignSpace(190, 120);
     cairo_t* cr = c.cr;
-    Rect b{14, 28, 176, 92};
+    Rect b{6, 28, 184, 92};
     if (state == 2)
         b = {b.l + 2, b.t + 3, b.r - 2, b.b + 1};
     const uint32_t accent = side > 0 ? Pal::Orange : 0x2A9AC8;
@@ -273,9 +273,9 @@ void DrawBigButton(PictureCanvas& c, int side, int state)
         ClippedGradient(
             cr, [&] { CapsulePath(cr, body); }, Rect{body.l, body.t, body.r, body.t + 14}, 0x000000, 0x000000, 0.45,
             0.0);
-    // Chevron disc at the outer end.
-    const double r = body.h() / 2 - 5;
-    const double cx = side > 0 ? body.r - r - 5 : body.l + r + 5, cy = body.cy();
+    // Chevron disc at the outer end, small enough to leave the middle to the caption.
+    const double r = body.h() / 2 - 11;
+    const double cx = side > 0 ? body.r - r - 4 : body.l + r + 4, cy = body.cy();
     CirclePath(cr, cx, cy, r);
     VerticalGradient(cr, {cx - r, cy - r, cx + r, cy + r}, Mix(light, 0xFFFFFF, state == 1 ? 0.3 : 0.0),
         Mix(accent, 0x000000, state == 2 ? 0.4 : 0.2));
@@ -283,12 +283,12 @@ void DrawBigButton(PictureCanvas& c, int side, int state)
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, side, 1);
-    cairo_set_line_width(cr, 4.5);
+    cairo_set_line_width(cr, 3.5);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_move_to(cr, -4, -9);
-    cairo_line_to(cr, 5, 0);
-    cairo_line_to(cr, -4, 9);
+    cairo_move_to(cr, -3, -7);
+    cairo_line_to(cr, 4, 0);
+    cairo_line_to(cr, -3, 7);
     SetColor(cr, Pal::White, 0.95);
     cairo_stroke(cr);
     cairo_restore(cr);
