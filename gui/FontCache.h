@@ -1,6 +1,6 @@
 // The glyph textures of every font style in use. One texture holds the 256 single-byte
-// codes of one style (face, size, bold, italic), rasterised once; fonts of the same style
-// share it by reference count. One cache serves the program (GlobalFontCache): the first
+// codes of one style (face, size, bold, italic), rasterised once, when it is first drawn;
+// fonts of the same style share it by reference count. One cache serves the program (GlobalFontCache): the first
 // Font::Create makes it, the last Font::Release deletes it.
 #pragma once
 #include <vector>
@@ -28,6 +28,8 @@ struct FontSlot {
 class FontCache {
  public:
   static constexpr int kSlots = 500;
+  // The smallest glyph texture made.
+  static constexpr int kMinSide = 64;
 
   FontCache();
   ~FontCache();

@@ -1,7 +1,8 @@
 #include "scene/TextureFile.h"
 #include <cstdio>
 #include <cstring>
-#include "platform/d3dx8/d3dx8.h"
+#include <string>
+#include "platform/d3dx8/D3DXLinux.h"
 #include "scene/FileBytes.h"
 #include "scene/TextureRef.h"
 
@@ -54,10 +55,20 @@ bool TextureFile::CreateTexture(const char* path, TextureRef& ref) {
     image += HEADER_SIZE;
     length -= HEADER_SIZE;
   }
+  // The texels are made when the texture is first drawn or locked, from the file read again
+  // then, so a picture of a screen never shown costs neither its file nor its texels.
+  auto reread = [file = std::string(path)](std::vector<BYTE>* out) {
+    TextureFile again;
+    if (!again.Read(file.c_str())) return false;
+    out->swap(again.bytes);
+    if (again.kind == TBN) out->erase(out->begin(), out->begin() + HEADER_SIZE);
+    return true;
+  };
   IDirect3DTexture8* tex = nullptr;
-  if (length == 0 || !device ||
-      FAILED(D3DXCreateTextureFromFileInMemory(device, image, length, &tex)) || !tex)
-    return false;
+  bool ok = length != 0 && device &&
+            SUCCEEDED(D3DX_CreateTextureFromRereadableFile(device, image, length, reread, &tex)) && tex;
+  std::vector<unsigned char>().swap(bytes);  // the file is not needed any more
+  if (!ok) return false;
   ref.texture = tex;
   ref.name.Assign(path);
   return true;

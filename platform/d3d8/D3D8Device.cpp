@@ -1494,7 +1494,9 @@ void D3D8Device::ApplyTextures() {
   for (int s = 0; s < D3D8_ACTIVE_TEXTURE_STAGES; ++s) {
     const D3D8ProgramKey::Stage& st = key_.stage[s];
     if (!st.textured || st.colorOp == 0 || st.colorOp == D3DTOP_DISABLE || !textures_[s]) continue;
-    names[s] = static_cast<D3D8Texture*>(textures_[s])->PrepareForDraw();
+    const DWORD* t = tss_[s];
+    names[s] = static_cast<D3D8Texture*>(textures_[s])
+                   ->PrepareForDraw(t[D3DTSS_MIPFILTER] != D3DTEXF_NONE || t[D3DTSS_MAXMIPLEVEL] > 0);
   }
   for (int s = 0; s < D3D8_ACTIVE_TEXTURE_STAGES; ++s) {
     if (!names[s]) continue;

@@ -2,6 +2,8 @@
 // an SDL window directly (the renderer library and the tests use this), forcing a device loss,
 // and reading the back buffer for tests and screenshots.
 #pragma once
+#include <functional>
+
 #include "platform/d3d8/d3d8.h"
 
 struct SDL_Window;
@@ -46,3 +48,10 @@ struct D3D8Stats {
   DWORD bufferUploads;    // vertex or index buffer uploads to GL
 };
 void D3D8_GetStats(IDirect3DDevice8* device, D3D8Stats* stats);
+
+// Gives a texture the work that writes its levels (through LockRect), run the first time its
+// texels are needed (a draw, a lock, a copy) instead of now, so a texture that is never used
+// costs no texel memory. While it is kept, a draw that samples no mipmap puts only the top level
+// in GL, and the work runs again when a later draw samples the others; any other write to the
+// texture ends it. A fill that answers false leaves the texture zero and is not run again.
+void D3D8_SetTextureFill(IDirect3DTexture8* texture, std::function<bool(IDirect3DTexture8*)> fill);

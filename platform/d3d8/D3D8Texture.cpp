@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/d3d8/D3D8Device.h"
+#include "platform/d3d8/D3D8Linux.h"
 #include "platform/d3d8/D3D8Surface.h"
 
 HRESULT D3D8Texture::Create(D3D8Device* device, UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
@@ -25,7 +26,6 @@ HRESULT D3D8Texture::Create(D3D8Device* device, UINT width, UINT height, UINT le
     lv.width = w;
     lv.height = h;
     lv.pitch = (w * info->bytesPerPixel + 3) & ~3u;
-    lv.bits.assign(size_t(lv.pitch) * h, 0);
     lv.dirty = RECT{0, 0, LONG(w), LONG(h)};
     w = std::max(1u, w / 2);
     h = std::max(1u, h / 2);
@@ -88,6 +88,7 @@ HRESULT D3D8Texture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* re
   if (r.left < 0 || r.top < 0 || r.right > LONG(l.width) || r.bottom > LONG(l.height) || r.left >= r.right ||
       r.top >= r.bottom)
     return D3DERR_INVALIDCALL;
+  if (!(flags & D3DLOCK_READONLY)) PrepareForWrite();
   EnsureInMemory(level);
   l.locked = true;
   l.lockRect = (flags & D3DLOCK_READONLY) ? RECT{0, 0, 0, 0} : r;
@@ -124,8 +125,34 @@ bool D3D8Texture::GivesCopyBack() const {
   return !keepInMemory_ && (pool_ == D3DPOOL_MANAGED || pool_ == D3DPOOL_DEFAULT);
 }
 
+void D3D8Texture::SetFill(std::function<bool(IDirect3DTexture8*)> fill) {
+  fill_ = std::move(fill);
+  filled_ = false;
+}
+
+void D3D8Texture::RunFill() {
+  if (!fill_ || filling_) return;
+  filling_ = true;
+  std::function<bool(IDirect3DTexture8*)> fill = fill_;  // kept: it may be run again
+  bool ok = fill(this);
+  filling_ = false;
+  filled_ = true;
+  // A fill that failed leaves the texture as it is (zeros) and is not tried again.
+  if (!ok) fill_ = nullptr;
+}
+
+void D3D8Texture::PrepareForWrite() {
+  if (!fill_ || filling_) return;
+  bool missing = !filled_;
+  for (const Level& l : levels_) missing = missing || (l.bits.empty() && !l.inGL);
+  if (missing) RunFill();
+  fill_ = nullptr;
+  mipsOutOfGL_ = false;
+}
+
 void D3D8Texture::Upload(UINT i) {
   Level& l = levels_[i];
+  if (l.bits.empty()) l.bits.assign(size_t(l.pitch) * l.height, 0);  // never written: zeros
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(l.pitch / info_->bytesPerPixel));
   if (!l.inGL) {
@@ -143,7 +170,7 @@ void D3D8Texture::Upload(UINT i) {
   ++device_->Stats().textureUploads;
 }
 
-void D3D8Texture::MakeGL() {
+void D3D8Texture::MakeGL(bool mipmaps) {
   if (gl_) {
     device_->GLBindTexture(gl_);
     return;
@@ -151,14 +178,35 @@ void D3D8Texture::MakeGL() {
   glGenTextures(1, &gl_);
   device_->GLBindTexture(gl_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels_.size() - 1));
+  // A filter without mipmaps before the first upload: the driver then stores the top level
+  // alone (it stores the whole chain when the levels come).
+  if (!mipmaps) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
 }
 
-GLuint D3D8Texture::PrepareForDraw() {
-  if (gl_ && !dirty_) return gl_;
-  MakeGL();
+GLuint D3D8Texture::PrepareForDraw(bool mipmaps) {
+  mipmaps = mipmaps && levels_.size() > 1;
+  if (gl_ && !dirty_ && !(mipmaps && mipsOutOfGL_)) return gl_;
+  if (fill_ && !filled_) RunFill();
+  if (fill_ && mipmaps)
+    for (UINT i = 1; i < levels_.size(); ++i)
+      if (!levels_[i].inGL && levels_[i].bits.empty()) {
+        RunFill();
+        break;
+      }
+  // Levels the fill can make again stay out of GL until a draw samples them.
+  const bool topOnly = !mipmaps && fill_ && GivesCopyBack();
+  MakeGL(!topOnly);
+  mipsOutOfGL_ = false;
   for (UINT i = 0; i < levels_.size(); ++i) {
     Level& l = levels_[i];
-    if (!l.inGL || (l.dirty.right > l.dirty.left && l.dirty.bottom > l.dirty.top)) Upload(i);
+    const bool dirty = l.dirty.right > l.dirty.left && l.dirty.bottom > l.dirty.top;
+    if (topOnly && i > 0) {
+      // Written only by the fill, so what GL may hold of it is the same.
+      l.dirty = RECT{0, 0, 0, 0};
+      mipsOutOfGL_ = mipsOutOfGL_ || !l.inGL;
+      continue;
+    }
+    if (!l.inGL || dirty) Upload(i);
   }
   dirty_ = false;
   // GL holds the texels now: the memory copy goes, unless a lock is open or the texture is
@@ -173,14 +221,29 @@ GLuint D3D8Texture::PrepareForDraw() {
 void D3D8Texture::EnsureInMemory(UINT level) {
   Level& l = levels_[level];
   if (!l.bits.empty()) return;
-  keepInMemory_ = true;
+  if (!filling_ && fill_ && (!filled_ || !l.inGL)) {
+    RunFill();
+    if (!l.bits.empty()) return;
+  }
   l.bits.assign(size_t(l.pitch) * l.height, 0);
-  if (!gl_ || !l.inGL || !device_->MakeCurrent()) return;
+  if (filling_ || !l.inGL) return;  // the fill writes it, or it was never written
+  keepInMemory_ = true;
+  if (!gl_ || !device_->MakeCurrent()) return;
   device_->GLBindTexture(gl_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ROW_LENGTH, GLint(l.pitch / info_->bytesPerPixel));
   glGetTexImage(GL_TEXTURE_2D, GLint(level), info_->glFormat, info_->glType, l.bits.data());
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+}
+
+UINT D3D8Texture::LevelsInGL() const {
+  UINT n = 0;
+  for (const Level& l : levels_) n += l.inGL ? 1 : 0;
+  return n;
+}
+
+void D3D8_SetTextureFill(IDirect3DTexture8* texture, std::function<bool(IDirect3DTexture8*)> fill) {
+  if (texture) static_cast<D3D8Texture*>(texture)->SetFill(std::move(fill));
 }
 
 size_t D3D8Texture::MemoryBytes() const {

@@ -1,10 +1,14 @@
 // Textures from image files in memory: decoded, stretched to powers of two, converted to the
-// texture's format, with a box-filtered mip chain.
+// texture's format, with a box-filtered mip chain. The file is checked when the texture is
+// made; its texels are made when the texture first needs them (see D3D8_SetTextureFill).
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "platform/d3d8/D3D8Format.h"
+#include "platform/d3d8/D3D8Linux.h"
 #include "platform/d3dx8/D3DXImageDecoder.h"
+#include "platform/d3dx8/D3DXLinux.h"
 #include "platform/d3dx8/d3dx8.h"
 
 namespace {
@@ -112,14 +116,47 @@ HRESULT D3DXCreateTextureFromFileInMemory(IDirect3DDevice8* device, const void* 
                                              nullptr, texture);
 }
 
-HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice8* device, const void* data, UINT size, UINT width,
-                                            UINT height, UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
-                                            DWORD, DWORD, D3DCOLOR colorKey, D3DXIMAGE_INFO* srcInfo, void*,
-                                            IDirect3DTexture8** texture) {
+namespace {
+
+// Writes every level of `tex` from the image file in `data`: decoded, colour key applied,
+// stretched to the texture's size, then halved level by level.
+bool FillFromImage(IDirect3DTexture8* tex, const BYTE* data, size_t size, D3DFORMAT format, D3DCOLOR colorKey) {
+  D3DXDecodedImage img;
+  if (!D3DX_DecodeImage(data, size, &img)) return false;
+  if (colorKey) {
+    for (DWORD& p : img.argb)
+      if (p == colorKey) p = 0;
+  }
+  D3DSURFACE_DESC desc;
+  if (FAILED(tex->GetLevelDesc(0, &desc))) return false;
+  const UINT levels = tex->GetLevelCount();
+  std::vector<DWORD> level, next;
+  Resample(img.argb, img.width, img.height, &level, desc.Width, desc.Height);
+  std::vector<DWORD>().swap(img.argb);
+  UINT lw = desc.Width, lh = desc.Height;
+  for (UINT l = 0; l < levels; ++l) {
+    if (FAILED(WriteLevel(tex, l, format, level, lw, lh))) return false;
+    if (l + 1 < levels) {
+      UINT nw, nh;
+      HalveBox(level, lw, lh, &next, &nw, &nh);
+      level.swap(next);
+      lw = nw;
+      lh = nh;
+    }
+  }
+  return true;
+}
+
+HRESULT CreateFromImage(IDirect3DDevice8* device, const void* data, UINT size, UINT width, UINT height, UINT mipLevels,
+                        DWORD usage, D3DFORMAT format, D3DPOOL pool, D3DCOLOR colorKey, D3DXIMAGE_INFO* srcInfo,
+                        std::function<bool(std::vector<BYTE>*)> reread, IDirect3DTexture8** texture) {
   if (texture) *texture = nullptr;
   if (!device || !data || !size || !texture) return D3DERR_INVALIDCALL;
+  // Decoded here to check the file and learn its size; the texels are made when the texture
+  // first needs them.
   D3DXDecodedImage img;
   if (!D3DX_DecodeImage(static_cast<const BYTE*>(data), size, &img)) return D3DXERR_INVALIDDATA;
+  std::vector<DWORD>().swap(img.argb);
   if (srcInfo) {
     srcInfo->Width = img.width;
     srcInfo->Height = img.height;
@@ -128,10 +165,6 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice8* device, const void
     srcInfo->Format = img.hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
     srcInfo->ResourceType = D3DRTYPE_TEXTURE;
     srcInfo->ImageFileFormat = img.format;
-  }
-  if (colorKey) {
-    for (DWORD& p : img.argb)
-      if (p == colorKey) p = 0;
   }
   if (format == D3DFMT_UNKNOWN) format = (img.hasAlpha || colorKey) ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
   if (!D3D8_FormatInfo(format)) return D3DERR_INVALIDCALL;
@@ -146,25 +179,37 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice8* device, const void
   IDirect3DTexture8* tex = nullptr;
   HRESULT hr = device->CreateTexture(w, h, levels, usage, format, pool, &tex);
   if (FAILED(hr)) return hr;
-  std::vector<DWORD> level, next;
-  Resample(img.argb, img.width, img.height, &level, w, h);
-  UINT lw = w, lh = h;
-  for (UINT l = 0; l < levels; ++l) {
-    hr = WriteLevel(tex, l, format, level, lw, lh);
-    if (FAILED(hr)) {
-      tex->Release();
-      return hr;
-    }
-    if (l + 1 < levels) {
-      UINT nw, nh;
-      HalveBox(level, lw, lh, &next, &nw, &nh);
-      level.swap(next);
-      lw = nw;
-      lh = nh;
-    }
+  if (!reread) {
+    // Without a way to read the file again, the texture keeps its own copy of the bytes.
+    auto bytes = std::make_shared<std::vector<BYTE>>(static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + size);
+    reread = [bytes](std::vector<BYTE>* out) {
+      *out = *bytes;
+      return true;
+    };
   }
+  D3D8_SetTextureFill(tex, [reread = std::move(reread), format, colorKey](IDirect3DTexture8* t) {
+    std::vector<BYTE> bytes;
+    return reread(&bytes) && FillFromImage(t, bytes.data(), bytes.size(), format, colorKey);
+  });
   *texture = tex;
   return D3D_OK;
+}
+
+}  // namespace
+
+HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice8* device, const void* data, UINT size, UINT width,
+                                            UINT height, UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                            DWORD, DWORD, D3DCOLOR colorKey, D3DXIMAGE_INFO* srcInfo, void*,
+                                            IDirect3DTexture8** texture) {
+  return CreateFromImage(device, data, size, width, height, mipLevels, usage, format, pool, colorKey, srcInfo, nullptr,
+                         texture);
+}
+
+HRESULT D3DX_CreateTextureFromRereadableFile(IDirect3DDevice8* device, const void* data, UINT size,
+                                             std::function<bool(std::vector<BYTE>*)> reread,
+                                             IDirect3DTexture8** texture) {
+  return CreateFromImage(device, data, size, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_UNKNOWN,
+                         D3DPOOL_MANAGED, 0, nullptr, std::move(reread), texture);
 }
 
 HRESULT D3DXCreateTexture(IDirect3DDevice8* device, UINT width, UINT height, UINT mipLevels, DWORD usage,

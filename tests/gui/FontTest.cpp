@@ -1,11 +1,13 @@
 // Glyph textures, shared font styles, text measurement, alignment, clipping and the quad
 // cache, checked on a real device and, where it matters, in the pixels drawn.
+#include <algorithm>
 #include <string>
 
 #include "GuiFixture.h"
 #include "gui/Font.h"
 #include "gui/FontCache.h"
 #include "gui/TextWriter.h"
+#include "platform/d3d8/D3D8Texture.h"
 #include "platform/gdi/gdi.h"
 
 using guitest::Rect;
@@ -113,6 +115,50 @@ TEST(FontCache, GlyphTextureIsWhiteWithSixteenAlphaLevels) {
     EXPECT_LE(slot->glyphs[c].bottom, 1.0f) << c;
   }
   cache.Release(slot->index);
+}
+
+// A style's glyph texture is as small as its cells allow, keeps its last row and column empty
+// (so filtered cell edges read what a roomier texture gives), and holds no texels until used.
+TEST(FontCache, GlyphTextureIsSizedToItsCellsAndDrawnWhenFirstUsed) {
+  REQUIRE_DEVICE();
+  FontCache cache;
+  ASSERT_TRUE(cache.Init(device));
+  struct Case {
+    int size, bold;
+  } cases[] = {{9, 0}, {16, 1}, {24, 0}, {40, 1}, {60, 0}};
+  int smaller = 0;
+  for (const Case& c : cases) {
+    FontSlot* slot = nullptr;
+    ASSERT_TRUE(cache.Acquire(c.size, "Arial", c.bold, 0, &slot)) << c.size;
+    const int side = slot->width;
+    EXPECT_LE(side, FontCache::WantedSide(c.size)) << c.size;
+    EXPECT_GE(side, FontCache::kMinSide) << c.size;
+    smaller += side < FontCache::WantedSide(c.size);
+    EXPECT_EQ(static_cast<D3D8Texture*>(slot->texture)->MemoryBytes(), 0u) << c.size << ": drawn before use";
+    float right = 0, bottom = 0;
+    for (const GlyphRect& g : slot->glyphs) {
+      right = std::max(right, g.right * side);
+      bottom = std::max(bottom, g.bottom * side);
+    }
+    EXPECT_LE(right, side - 1.0f) << c.size;
+    EXPECT_LE(bottom, side - 1.0f) << c.size;
+    D3DLOCKED_RECT lr;
+    ASSERT_TRUE(SUCCEEDED(slot->texture->LockRect(0, &lr, nullptr, D3DLOCK_READONLY)));
+    auto texel = [&](int x, int y) {
+      return reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(lr.pBits) + y * lr.Pitch)[x];
+    };
+    int lit = 0, edge = 0;
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) {
+        lit += texel(x, y) != 0;
+        if (x == side - 1 || y == side - 1) edge += texel(x, y) != 0;
+      }
+    slot->texture->UnlockRect(0);
+    EXPECT_GT(lit, 500) << c.size;
+    EXPECT_EQ(edge, 0) << c.size;
+    cache.Release(slot->index);
+  }
+  EXPECT_GE(smaller, 2) << "the large sizes need far less than their wanted side";
 }
 
 TEST(Font, LastReleaseDeletesTheCacheAndReleaseIsSafeWithoutOne) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include "scene/NSLoader.h"
 #include "scene/TextureCache.h"
+#include "platform/d3d8/D3D8Texture.h"
 #include "scene/TextureFile.h"
 #include "scene/TextureRef.h"
 #include "tests/scene/ModelFileWriter.h"
@@ -161,6 +162,8 @@ TEST_F(TextureTest, OwnTextureFileIsRestoredOnceAndShortFilesAreRefused) {
   for (int round = 0; round < 2; ++round) {
     TextureRef r;
     ASSERT_TRUE(file.CreateTexture((dir / "own.tbn").c_str(), r)) << round;
+    // No texels until they are needed; then the file is read again and restored.
+    EXPECT_EQ(static_cast<D3D8Texture*>(r.Get())->MemoryBytes(), 0u) << round;
     EXPECT_EQ(Texel(r.Get(), 0), 0xFF112233u) << round;
     EXPECT_EQ(Texel(r.Get(), 1), 0x80445566u) << round;
     EXPECT_STREQ(r.name.GetText(), (dir / "own.tbn").c_str());

@@ -779,6 +779,102 @@ TEST_F(GLTest, UploadedTextureKeepsNoMemoryCopyAndLocksReadBackFromGL) {
   }
 }
 
+// A texture's fill runs when its texels are first needed. A draw without mipmaps puts only the
+// top level in GL, a draw that samples the others runs the fill again; a write ends the fill
+// and keeps every level; a fill that fails leaves the texture black and is not run again.
+TEST_F(GLTest, TextureFillRunsWhenFirstNeededAndAgainForMipmaps) {
+  dev_->SetRenderState(D3DRS_ZENABLE, FALSE);
+  dev_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  dev_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  dev_->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_POINT);
+  dev_->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_POINT);
+  dev_->SetVertexShader(D3DFVF_XYZRHW | D3DFVF_TEX1);
+  struct V {
+    float x, y, z, rhw, u, v;
+  };
+  // The whole texture on a quad of `side` pixels at the top-left corner, read at its first pixel.
+  auto draw = [&](float side, DWORD mip) {
+    V q[4] = {{0, 0, 0.5f, 1, 0, 0}, {side, 0, 0.5f, 1, 1, 0}, {0, side, 0.5f, 1, 0, 1}, {side, side, 0.5f, 1, 1, 1}};
+    dev_->SetTextureStageState(0, D3DTSS_MIPFILTER, mip);
+    dev_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF808080, 1.0f, 0);
+    EXPECT_EQ(dev_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q, sizeof(V)), D3D_OK);
+    return Pixel(0, 0);
+  };
+  const DWORD level[3] = {0xFF0000, 0x00FF00, 0x0000FF};
+  int runs = 0;
+  bool fails = false;
+  auto fill = [&](IDirect3DTexture8* t) {
+    ++runs;
+    if (fails) return false;
+    for (UINT l = 0; l < 3; ++l) {
+      D3DLOCKED_RECT lr;
+      if (t->LockRect(l, &lr, nullptr, 0) != D3D_OK) return false;
+      UINT side = 4 >> l;
+      for (UINT y = 0; y < side; ++y)
+        for (UINT x = 0; x < side; ++x)
+          reinterpret_cast<DWORD*>(static_cast<BYTE*>(lr.pBits) + y * lr.Pitch)[x] = 0xFF000000 | level[l];
+      t->UnlockRect(l);
+    }
+    return true;
+  };
+  auto make = [&]() {
+    IDirect3DTexture8* tex = nullptr;
+    EXPECT_EQ(dev_->CreateTexture(4, 4, 3, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex), D3D_OK);
+    D3D8_SetTextureFill(tex, fill);
+    runs = 0;
+    dev_->SetTexture(0, tex);
+    return tex;
+  };
+
+  // Drawn: first without mipmaps, then minified with them.
+  IDirect3DTexture8* tex = make();
+  D3D8Texture* t = static_cast<D3D8Texture*>(tex);
+  EXPECT_EQ(t->MemoryBytes(), 0u);
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(draw(64, D3DTEXF_NONE), level[0]);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(t->LevelsInGL(), 1u);
+  EXPECT_EQ(t->MemoryBytes(), 0u);
+  EXPECT_EQ(draw(1, D3DTEXF_POINT), level[2]);
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(t->LevelsInGL(), 3u);
+  EXPECT_EQ(t->MemoryBytes(), 0u);
+  EXPECT_EQ(draw(64, D3DTEXF_NONE), level[0]);
+  EXPECT_EQ(runs, 2);
+  D3DLOCKED_RECT lr;
+  ASSERT_EQ(tex->LockRect(1, &lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+  EXPECT_EQ(*static_cast<DWORD*>(lr.pBits), 0xFF000000 | level[1]);
+  tex->UnlockRect(1);
+  EXPECT_EQ(runs, 2);
+  dev_->SetTexture(0, nullptr);
+  tex->Release();
+
+  // Written before any draw: the lock finds the filled texels, the fill ends, every level stays.
+  tex = make();
+  t = static_cast<D3D8Texture*>(tex);
+  RECT one = {0, 0, 1, 1};
+  ASSERT_EQ(tex->LockRect(0, &lr, &one, 0), D3D_OK);
+  EXPECT_EQ(*static_cast<DWORD*>(lr.pBits), 0xFF000000 | level[0]);
+  *static_cast<DWORD*>(lr.pBits) = 0xFFFFFFFF;
+  tex->UnlockRect(0);
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(t->HasFill());
+  EXPECT_EQ(draw(64, D3DTEXF_NONE), 0xFFFFFFu);
+  EXPECT_EQ(draw(1, D3DTEXF_POINT), level[2]);
+  EXPECT_EQ(runs, 1);
+  dev_->SetTexture(0, nullptr);
+  tex->Release();
+
+  // A fill that fails: black, tried once.
+  fails = true;
+  tex = make();
+  EXPECT_EQ(draw(64, D3DTEXF_NONE), 0u);
+  EXPECT_EQ(draw(1, D3DTEXF_POINT), 0u);
+  EXPECT_EQ(runs, 1);
+  dev_->SetTexture(0, nullptr);
+  tex->Release();
+}
+
 TEST_F(GLTest, TextureUpdatesAndResourcesFromAnotherThread) {
   dev_->SetRenderState(D3DRS_ZENABLE, FALSE);
   dev_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);

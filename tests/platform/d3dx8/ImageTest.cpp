@@ -9,6 +9,8 @@
 #include <png.h>
 
 #include "platform/d3dx8/D3DXImageDecoder.h"
+#include "platform/d3d8/D3D8Texture.h"
+#include "platform/d3dx8/D3DXLinux.h"
 #include "platform/d3dx8/d3dx8.h"
 #include "tests/platform/d3d8/GLFixture.h"
 
@@ -306,4 +308,44 @@ TEST_F(GLTest, TexturesFromFilesInMemory) {
   tex = reinterpret_cast<IDirect3DTexture8*>(1);
   EXPECT_EQ(D3DXCreateTextureFromFileInMemory(dev_, bad.data(), UINT(bad.size()), &tex), D3DXERR_INVALIDDATA);
   EXPECT_EQ(tex, nullptr);
+}
+
+// A texture from a file its caller can read again holds no texels until they are needed; then
+// the file is read once and every level is what the in-memory function makes. A file that
+// cannot be read again leaves the texture zero.
+TEST_F(GLTest, TextureFromARereadableFileIsMadeWhenFirstNeeded) {
+  Bytes tga = MakeTga(true, false);
+  IDirect3DTexture8* eager = nullptr;
+  ASSERT_EQ(D3DXCreateTextureFromFileInMemory(dev_, tga.data(), UINT(tga.size()), &eager), D3D_OK);
+  for (bool readable : {true, false}) {
+    int reads = 0;
+    auto reread = [&](std::vector<BYTE>* out) {
+      ++reads;
+      if (readable) *out = tga;
+      return readable;
+    };
+    IDirect3DTexture8* tex = nullptr;
+    ASSERT_EQ(D3DX_CreateTextureFromRereadableFile(dev_, tga.data(), UINT(tga.size()), reread, &tex), D3D_OK);
+    EXPECT_EQ(static_cast<D3D8Texture*>(tex)->MemoryBytes(), 0u);
+    EXPECT_EQ(reads, 0);
+    ASSERT_EQ(tex->GetLevelCount(), eager->GetLevelCount());
+    for (UINT l = 0; l < tex->GetLevelCount(); ++l) {
+      D3DSURFACE_DESC desc;
+      tex->GetLevelDesc(l, &desc);
+      D3DLOCKED_RECT a, b;
+      ASSERT_EQ(tex->LockRect(l, &a, nullptr, D3DLOCK_READONLY), D3D_OK);
+      ASSERT_EQ(eager->LockRect(l, &b, nullptr, D3DLOCK_READONLY), D3D_OK);
+      for (UINT y = 0; y < desc.Height; ++y)
+        for (UINT x = 0; x < desc.Width; ++x) {
+          DWORD got = reinterpret_cast<const DWORD*>(static_cast<BYTE*>(a.pBits) + y * a.Pitch)[x];
+          DWORD want = reinterpret_cast<const DWORD*>(static_cast<BYTE*>(b.pBits) + y * b.Pitch)[x];
+          EXPECT_EQ(got, readable ? want : 0u) << "level " << l << " texel " << x << "," << y;
+        }
+      tex->UnlockRect(l);
+      eager->UnlockRect(l);
+    }
+    EXPECT_EQ(reads, 1);
+    tex->Release();
+  }
+  eager->Release();
 }
