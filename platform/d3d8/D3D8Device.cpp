@@ -1,4 +1,5 @@
 #include "platform/d3d8/D3D8Device.h"
+#include "platform/com/ComObject.h"
 
 #include <SDL.h>
 
@@ -272,14 +273,8 @@ void D3D8Device::Destroy() {
 }
 
 HRESULT D3D8Device::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDirect3DDevice8) {
-    *ppv = static_cast<IDirect3DDevice8*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppv = nullptr;
-  return E_NOINTERFACE;
+  IDirect3DDevice8* self = this;
+  return ComQueryInterface(self, riid, ppv, {{IID_IUnknown, self}, {IID_IDirect3DDevice8, self}});
 }
 
 ULONG D3D8Device::AddRef() { return ++refs_; }

@@ -1,4 +1,5 @@
 #include "platform/d3d8/D3D8IndexBuffer.h"
+#include "platform/com/ComObject.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,14 +21,10 @@ HRESULT D3D8IndexBuffer::Create(D3D8Device* device, UINT length, DWORD usage, D3
 D3D8IndexBuffer::~D3D8IndexBuffer() { data_.Free(device_); }
 
 HRESULT D3D8IndexBuffer::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDirect3DResource8 || riid == IID_IDirect3DIndexBuffer8) {
-    *ppv = static_cast<IDirect3DIndexBuffer8*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppv = nullptr;
-  return E_NOINTERFACE;
+  IDirect3DIndexBuffer8* self = this;
+  return ComQueryInterface(self, riid, ppv, {{IID_IUnknown, self},
+                                             {IID_IDirect3DResource8, self},
+                                             {IID_IDirect3DIndexBuffer8, self}});
 }
 
 HRESULT D3D8IndexBuffer::Unlock() {

@@ -1,4 +1,5 @@
 #include "platform/d3d8/D3D8Surface.h"
+#include "platform/com/ComObject.h"
 
 #include "platform/d3d8/D3D8Device.h"
 #include "platform/d3d8/D3D8Format.h"
@@ -24,14 +25,8 @@ D3D8Surface::D3D8Surface(D3D8Device* device, UINT width, UINT height, D3DFORMAT 
 D3D8Surface::~D3D8Surface() = default;
 
 HRESULT D3D8Surface::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDirect3DSurface8) {
-    *ppv = static_cast<IDirect3DSurface8*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppv = nullptr;
-  return E_NOINTERFACE;
+  IDirect3DSurface8* self = this;
+  return ComQueryInterface(self, riid, ppv, {{IID_IUnknown, self}, {IID_IDirect3DSurface8, self}});
 }
 
 ULONG D3D8Surface::AddRef() {

@@ -1,4 +1,5 @@
 #include "platform/d3d8/D3D8Texture.h"
+#include "platform/com/ComObject.h"
 
 #include <algorithm>
 
@@ -40,15 +41,11 @@ D3D8Texture::~D3D8Texture() {
 }
 
 HRESULT D3D8Texture::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDirect3DResource8 || riid == IID_IDirect3DBaseTexture8 ||
-      riid == IID_IDirect3DTexture8) {
-    *ppv = static_cast<IDirect3DTexture8*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppv = nullptr;
-  return E_NOINTERFACE;
+  IDirect3DTexture8* self = this;
+  return ComQueryInterface(self, riid, ppv, {{IID_IUnknown, self},
+                                             {IID_IDirect3DResource8, self},
+                                             {IID_IDirect3DBaseTexture8, self},
+                                             {IID_IDirect3DTexture8, self}});
 }
 
 DWORD D3D8Texture::SetLOD(DWORD lod) {

@@ -1,4 +1,5 @@
 #include "platform/d3d8/D3D8VertexBuffer.h"
+#include "platform/com/ComObject.h"
 
 #include "platform/d3d8/D3D8Device.h"
 
@@ -16,14 +17,10 @@ HRESULT D3D8VertexBuffer::Create(D3D8Device* device, UINT length, DWORD usage, D
 D3D8VertexBuffer::~D3D8VertexBuffer() { data_.Free(device_); }
 
 HRESULT D3D8VertexBuffer::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDirect3DResource8 || riid == IID_IDirect3DVertexBuffer8) {
-    *ppv = static_cast<IDirect3DVertexBuffer8*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppv = nullptr;
-  return E_NOINTERFACE;
+  IDirect3DVertexBuffer8* self = this;
+  return ComQueryInterface(self, riid, ppv, {{IID_IUnknown, self},
+                                             {IID_IDirect3DResource8, self},
+                                             {IID_IDirect3DVertexBuffer8, self}});
 }
 
 HRESULT D3D8VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* desc) {

@@ -20,22 +20,9 @@ Direct3D8::~Direct3D8() {
   if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-ULONG Direct3D8::Release() {
-  if (refs_ == 0) return 0;
-  if (--refs_ > 0) return refs_;
-  delete this;
-  return 0;
-}
-
 HRESULT Direct3D8::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDirect3D8) {
-    *ppv = static_cast<IDirect3D8*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppv = nullptr;
-  return E_NOINTERFACE;
+  IDirect3D8* self = this;
+  return QueryFrom(riid, ppv, {{IID_IUnknown, self}, {IID_IDirect3D8, self}});
 }
 
 void Direct3D8::LoadModes() {

@@ -3,14 +3,13 @@
 #pragma once
 #include <vector>
 
+#include "platform/com/ComObject.h"
 #include "platform/d3d8/d3d8.h"
 
-class Direct3D8 final : public IDirect3D8 {
+class Direct3D8 final : public ComObject<IDirect3D8> {
  public:
   Direct3D8();
   HRESULT QueryInterface(REFIID riid, void** ppv) override;
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override;
   UINT GetAdapterCount() override { return 1; }
   HRESULT GetAdapterIdentifier(UINT adapter, DWORD flags, D3DADAPTER_IDENTIFIER8* id) override;
   UINT GetAdapterModeCount(UINT adapter) override;
@@ -26,7 +25,6 @@ class Direct3D8 final : public IDirect3D8 {
  private:
   ~Direct3D8();
   void LoadModes();
-  ULONG refs_ = 1;
   bool videoInit_ = false;
   std::vector<D3DDISPLAYMODE> modes_;
 };

@@ -5,22 +5,8 @@
 #include <new>
 
 HRESULT DirectMusicLoader::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDirectMusicLoader8) {
-    *ppv = static_cast<IDirectMusicLoader8*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppv = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG DirectMusicLoader::AddRef() { return ++refs_; }
-
-ULONG DirectMusicLoader::Release() {
-  ULONG n = --refs_;
-  if (n == 0) delete this;
-  return n;
+  IDirectMusicLoader8* self = this;
+  return QueryFrom(riid, ppv, {{IID_IUnknown, self}, {IID_IDirectMusicLoader8, self}});
 }
 
 std::string DirectMusicLoader::ToUtf8(const char16_t* text) {

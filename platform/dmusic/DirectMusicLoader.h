@@ -1,16 +1,14 @@
 // The loader: reads WAV files as segments.
 #pragma once
+#include "platform/com/ComObject.h"
 #include "platform/dmusic/dmusic.h"
-#include <atomic>
 #include <string>
 
-class DirectMusicLoader final : public IDirectMusicLoader8 {
+class DirectMusicLoader final : public ComObject<IDirectMusicLoader8> {
  public:
   DirectMusicLoader() = default;
 
   HRESULT QueryInterface(REFIID riid, void** ppv) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
   HRESULT LoadObjectFromFile(REFCLSID classId, REFIID iid, const char16_t* path, void** object) override;
 
   // UTF-16 (with surrogate pairs) to UTF-8; unpaired surrogates become U+FFFD.
@@ -18,5 +16,4 @@ class DirectMusicLoader final : public IDirectMusicLoader8 {
 
  private:
   ~DirectMusicLoader() = default;
-  std::atomic<ULONG> refs_{1};
 };

@@ -20,22 +20,8 @@ DirectMusicPerformance* DirectMusicPerformance::From(IUnknown* unknown) {
 DirectMusicPerformance::~DirectMusicPerformance() { CloseDown(); }
 
 HRESULT DirectMusicPerformance::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDirectMusicPerformance8) {
-    *ppv = static_cast<IDirectMusicPerformance8*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppv = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG DirectMusicPerformance::AddRef() { return ++refs_; }
-
-ULONG DirectMusicPerformance::Release() {
-  ULONG n = --refs_;
-  if (n == 0) delete this;
-  return n;
+  IDirectMusicPerformance8* self = this;
+  return QueryFrom(riid, ppv, {{IID_IUnknown, self}, {IID_IDirectMusicPerformance8, self}});
 }
 
 HRESULT DirectMusicPerformance::InitAudio(void** music, IDirectSound** sound, HWND window, DWORD, DWORD channelCount,

@@ -1,21 +1,19 @@
 // A performance: its own DirectSound device, one buffer per downloaded segment, one primary
 // segment playing at a time, and a master volume over all of them.
 #pragma once
+#include "platform/com/ComObject.h"
 #include "platform/dmusic/dmusic.h"
-#include <atomic>
 #include <vector>
 
 class DirectMusicSegment;
 
-class DirectMusicPerformance final : public IDirectMusicPerformance8 {
+class DirectMusicPerformance final : public ComObject<IDirectMusicPerformance8> {
  public:
   DirectMusicPerformance() = default;
   // The performance behind an interface pointer of this layer (null for anything else).
   static DirectMusicPerformance* From(IUnknown* unknown);
 
   HRESULT QueryInterface(REFIID riid, void** ppv) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
   HRESULT InitAudio(void** music, IDirectSound** sound, HWND window, DWORD defaultPathType, DWORD channelCount,
                     DWORD flags, void* params) override;
   HRESULT PlaySegmentEx(IUnknown* source, const char16_t* segmentName, IUnknown* transition, DWORD flags,
@@ -39,7 +37,6 @@ class DirectMusicPerformance final : public IDirectMusicPerformance8 {
   ~DirectMusicPerformance();
   Downloaded* Find(IDirectMusicSegment8* segment);
 
-  std::atomic<ULONG> refs_{1};
   IDirectSound* sound_ = nullptr;
   std::vector<Downloaded> segments_;
   LONG masterVolume_ = DMUS_VOLUME_MAX;

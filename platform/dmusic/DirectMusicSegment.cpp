@@ -5,22 +5,8 @@ DirectMusicSegment::DirectMusicSegment(const WAVEFORMATEX& format, std::vector<u
     : format_(format), pcm_(std::move(pcm)) {}
 
 HRESULT DirectMusicSegment::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDirectMusicSegment8) {
-    *ppv = static_cast<IDirectMusicSegment8*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppv = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG DirectMusicSegment::AddRef() { return ++refs_; }
-
-ULONG DirectMusicSegment::Release() {
-  ULONG n = --refs_;
-  if (n == 0) delete this;
-  return n;
+  IDirectMusicSegment8* self = this;
+  return QueryFrom(riid, ppv, {{IID_IUnknown, self}, {IID_IDirectMusicSegment8, self}});
 }
 
 HRESULT DirectMusicSegment::Download(IUnknown* performance) {

@@ -1,16 +1,14 @@
 // A segment: one PCM sound read from a WAV file, kept in memory.
 #pragma once
+#include "platform/com/ComObject.h"
 #include "platform/dmusic/dmusic.h"
-#include <atomic>
 #include <vector>
 
-class DirectMusicSegment final : public IDirectMusicSegment8 {
+class DirectMusicSegment final : public ComObject<IDirectMusicSegment8> {
  public:
   DirectMusicSegment(const WAVEFORMATEX& format, std::vector<uint8_t> pcm);
 
   HRESULT QueryInterface(REFIID riid, void** ppv) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
   HRESULT Download(IUnknown* performance) override;
   HRESULT Unload(IUnknown* performance) override;
   HRESULT GetLength(LONGLONG* milliseconds) override;
@@ -20,7 +18,6 @@ class DirectMusicSegment final : public IDirectMusicSegment8 {
 
  private:
   ~DirectMusicSegment() = default;
-  std::atomic<ULONG> refs_{1};
   WAVEFORMATEX format_;
   std::vector<uint8_t> pcm_;
 };

@@ -124,25 +124,11 @@ DirectSoundBuffer::~DirectSoundBuffer() {
 }
 
 HRESULT DirectSoundBuffer::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  *ppv = nullptr;
-  if (riid == IID_IUnknown || riid == IID_IDirectSoundBuffer) {
-    *ppv = static_cast<IDirectSoundBuffer*>(this);
-  } else if (riid == IID_IDirectSound3DBuffer && (flags_ & DSBCAPS_CTRL3D)) {
-    *ppv = static_cast<IDirectSound3DBuffer*>(this);
-  } else {
-    return E_NOINTERFACE;
-  }
-  AddRef();
-  return S_OK;
-}
-
-ULONG DirectSoundBuffer::AddRef() { return ++refs_; }
-
-ULONG DirectSoundBuffer::Release() {
-  ULONG n = --refs_;
-  if (n == 0) delete this;
-  return n;
+  IDirectSoundBuffer* buffer = this;
+  IDirectSound3DBuffer* buffer3D = (flags_ & DSBCAPS_CTRL3D) ? this : nullptr;  // 3D buffers only
+  return QueryFrom(riid, ppv, {{IID_IUnknown, buffer},
+                               {IID_IDirectSoundBuffer, buffer},
+                               {IID_IDirectSound3DBuffer, buffer3D}});
 }
 
 bool DirectSoundBuffer::AlPlaying() const {

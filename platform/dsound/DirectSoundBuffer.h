@@ -2,8 +2,8 @@
 // position. Duplicates share the data. With an output it plays through an OpenAL source;
 // without, its play status and cursor follow the clock.
 #pragma once
+#include "platform/com/ComObject.h"
 #include "platform/dsound/dsound.h"
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -18,7 +18,7 @@ struct Buffer3DParams {
   DWORD mode = DS3DMODE_NORMAL;
 };
 
-class DirectSoundBuffer final : public IDirectSoundBuffer, public IDirectSound3DBuffer {
+class DirectSoundBuffer final : public ComObject<IDirectSoundBuffer, IDirectSound3DBuffer> {
  public:
   // The PCM data shared by a buffer and its duplicates.
   struct Data {
@@ -34,8 +34,6 @@ class DirectSoundBuffer final : public IDirectSoundBuffer, public IDirectSound3D
   DirectSoundBuffer* Duplicate(HRESULT* hr);
 
   HRESULT QueryInterface(REFIID riid, void** ppv) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
 
   HRESULT GetCurrentPosition(DWORD* playCursor, DWORD* writeCursor) override;
   HRESULT GetFormat(WAVEFORMATEX* format, DWORD sizeAllocated, DWORD* sizeWritten) override;
@@ -74,7 +72,6 @@ class DirectSoundBuffer final : public IDirectSoundBuffer, public IDirectSound3D
   void Set3D(DWORD apply);  // applies now, or marks the pending values for the commit
   void Attach(unsigned alBuffer);  // the OpenAL buffer the source plays
 
-  std::atomic<ULONG> refs_{1};
   DirectSoundDevice* device_;
   DWORD flags_;
   std::shared_ptr<Data> data_;

@@ -38,20 +38,13 @@ DirectSoundDevice::DirectSoundDevice() : output_(AlOutput::Acquire()) {}
 DirectSoundDevice::~DirectSoundDevice() = default;
 
 HRESULT DirectSoundDevice::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDirectSound) {
-    *ppv = static_cast<IDirectSound*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppv = nullptr;
-  return E_NOINTERFACE;
+  IDirectSound* self = this;
+  return QueryFrom(riid, ppv, {{IID_IUnknown, self}, {IID_IDirectSound, self}});
 }
 
-ULONG DirectSoundDevice::AddRef() { return ++refs_; }
-
+// The device goes under the sound layer's lock: its buffers and output are shared with them.
 ULONG DirectSoundDevice::Release() {
-  ULONG n = --refs_;
+  ULONG n = DropReference();
   if (n == 0) {
     std::lock_guard<std::recursive_mutex> lock(SoundLayerLock());
     delete this;

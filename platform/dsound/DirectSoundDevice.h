@@ -2,8 +2,8 @@
 // that its primary buffer exposes (applied to the output when committed).
 #pragma once
 #include "platform/dsound/AlOutput.h"
+#include "platform/com/ComObject.h"
 #include "platform/dsound/dsound.h"
-#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -19,12 +19,11 @@ struct ListenerParams {
   float distanceFactor = 1.0f;
 };
 
-class DirectSoundDevice final : public IDirectSound {
+class DirectSoundDevice final : public ComObject<IDirectSound> {
  public:
   DirectSoundDevice();
 
   HRESULT QueryInterface(REFIID riid, void** ppv) override;
-  ULONG AddRef() override;
   ULONG Release() override;
   HRESULT CreateSoundBuffer(const DSBUFFERDESC* desc, IDirectSoundBuffer** buffer, IUnknown* outer) override;
   HRESULT DuplicateSoundBuffer(IDirectSoundBuffer* original, IDirectSoundBuffer** duplicate) override;
@@ -46,7 +45,6 @@ class DirectSoundDevice final : public IDirectSound {
 
  private:
   ~DirectSoundDevice();
-  std::atomic<ULONG> refs_{1};
   std::shared_ptr<AlOutput> output_;
   std::vector<DirectSoundBuffer*> buffers_;
   PrimaryBuffer* primary_ = nullptr;

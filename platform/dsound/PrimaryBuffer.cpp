@@ -21,25 +21,11 @@ PrimaryBuffer::~PrimaryBuffer() {
 }
 
 HRESULT PrimaryBuffer::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  *ppv = nullptr;
-  if (riid == IID_IUnknown || riid == IID_IDirectSoundBuffer) {
-    *ppv = static_cast<IDirectSoundBuffer*>(this);
-  } else if (riid == IID_IDirectSound3DListener) {
-    *ppv = static_cast<IDirectSound3DListener*>(this);
-  } else {
-    return E_NOINTERFACE;
-  }
-  AddRef();
-  return S_OK;
-}
-
-ULONG PrimaryBuffer::AddRef() { return ++refs_; }
-
-ULONG PrimaryBuffer::Release() {
-  ULONG n = --refs_;
-  if (n == 0) delete this;
-  return n;
+  IDirectSoundBuffer* buffer = this;
+  IDirectSound3DListener* listener = this;
+  return QueryFrom(riid, ppv, {{IID_IUnknown, buffer},
+                               {IID_IDirectSoundBuffer, buffer},
+                               {IID_IDirectSound3DListener, listener}});
 }
 
 // The primary buffer is the mix itself: its data cannot be reached.

@@ -1,17 +1,15 @@
 // The primary buffer of a device: its output format, the master volume and the 3D listener.
 #pragma once
+#include "platform/com/ComObject.h"
 #include "platform/dsound/dsound.h"
-#include <atomic>
 
 class DirectSoundDevice;
 
-class PrimaryBuffer final : public IDirectSoundBuffer, public IDirectSound3DListener {
+class PrimaryBuffer final : public ComObject<IDirectSoundBuffer, IDirectSound3DListener> {
  public:
   explicit PrimaryBuffer(DirectSoundDevice* device);
 
   HRESULT QueryInterface(REFIID riid, void** ppv) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
 
   HRESULT GetCurrentPosition(DWORD* playCursor, DWORD* writeCursor) override;
   HRESULT GetFormat(WAVEFORMATEX* format, DWORD sizeAllocated, DWORD* sizeWritten) override;
@@ -39,7 +37,6 @@ class PrimaryBuffer final : public IDirectSoundBuffer, public IDirectSound3DList
  private:
   ~PrimaryBuffer();
   HRESULT Changed(DWORD apply);
-  std::atomic<ULONG> refs_{1};
   DirectSoundDevice* device_;
   WAVEFORMATEX format_{};
   LONG volume_ = 0;

@@ -1,5 +1,6 @@
 #include "sound/tonbrel/TonbrelClassFactory.h"
 #include "sound/tonbrel/TonbrelSound.h"
+#include <atomic>
 #include <new>
 
 namespace {
@@ -9,25 +10,8 @@ std::atomic<LONG> g_lockCount{0};
 LONG TonbrelClassFactory::LockCount() { return g_lockCount; }
 
 HRESULT TonbrelClassFactory::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-    *ppv = static_cast<IClassFactory*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppv = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG TonbrelClassFactory::AddRef() { return ULONG(++refs_); }
-
-ULONG TonbrelClassFactory::Release() {
-  LONG n = --refs_;
-  if (n == 0) {
-    delete this;
-    return 0;
-  }
-  return ULONG(n);
+  IClassFactory* self = this;
+  return QueryFrom(riid, ppv, {{IID_IUnknown, self}, {IID_IClassFactory, self}});
 }
 
 HRESULT TonbrelClassFactory::CreateInstance(IUnknown*, REFIID riid, void** ppv) {

@@ -1,15 +1,12 @@
 // The class factory of the sound component.
 #pragma once
-#include "platform/com/com.h"
-#include <atomic>
+#include "platform/com/ComObject.h"
 
-class TonbrelClassFactory final : public IClassFactory {
+class TonbrelClassFactory final : public ComObject<IClassFactory> {
  public:
-  TonbrelClassFactory() = default;
+  TonbrelClassFactory() : ComObject(0) {}  // the creator takes the first reference
 
   HRESULT QueryInterface(REFIID riid, void** ppv) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
   HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override;
   HRESULT LockServer(BOOL lock) override;
 
@@ -18,5 +15,4 @@ class TonbrelClassFactory final : public IClassFactory {
 
  private:
   ~TonbrelClassFactory() = default;
-  std::atomic<LONG> refs_{0};
 };

@@ -40,25 +40,8 @@ void TonbrelSound::ReleaseAll() {
 }
 
 HRESULT TonbrelSound::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_ITonbrelSound) {
-    *ppv = static_cast<ITonbrelSound*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppv = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG TonbrelSound::AddRef() { return ULONG(++refs_); }
-
-ULONG TonbrelSound::Release() {
-  LONG n = --refs_;
-  if (n == 0) {
-    delete this;
-    return 0;
-  }
-  return ULONG(n);
+  ITonbrelSound* self = this;
+  return QueryFrom(riid, ppv, {{IID_IUnknown, self}, {IID_ITonbrelSound, self}});
 }
 
 HRESULT TonbrelSound::Init(HWND window) {

@@ -1,16 +1,15 @@
 // The sound object: its own DirectMusic performance and loader, one loaded segment.
 #pragma once
+#include "platform/com/ComObject.h"
 #include "platform/dmusic/dmusic.h"
 #include "sound/tonbrel/ITonbrelSound.h"
 #include <atomic>
 
-class TonbrelSound final : public ITonbrelSound {
+class TonbrelSound final : public ComObject<ITonbrelSound> {
  public:
-  TonbrelSound() = default;
+  TonbrelSound() : ComObject(0) {}  // the creator takes the first reference
 
   HRESULT QueryInterface(REFIID riid, void** ppv) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
   HRESULT Init(HWND window) override;
   HRESULT Load(const char* path) override;
   HRESULT SetMute(BOOL mute) override;
@@ -30,5 +29,4 @@ class TonbrelSound final : public ITonbrelSound {
   IDirectMusicPerformance8* performance_ = nullptr;
   IDirectMusicSegment8* segment_ = nullptr;
   std::atomic<BOOL> muted_{FALSE};  // set and read by whichever thread plays the sound
-  std::atomic<LONG> refs_{0};
 };
