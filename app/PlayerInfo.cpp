@@ -1,4 +1,5 @@
 #include "app/PlayerInfo.h"
+#include "app/FileWriter.h"
 #include "app/Globals.h"
 #include "app/String260.h"
 #include "platform/win32/Path.h"
@@ -186,22 +187,7 @@ bool PlayerInfo::SaveToFile() {
     SetPassword(plain.c_str());
     OPENSSL_cleanse(&plain[0], plain.size());
   }
-  std::string path = ResolvePath(gamePath);
-  std::string temp = path + ".tmp";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) {
-    if (Utility) Utility->Info("cannot write the profile %s", path.c_str());
-    return false;
-  }
-  bool ok = std::fwrite(this, sizeof *this, 1, f) == 1;
-  ok = (std::fflush(f) == 0) && ok;
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    if (Utility) Utility->Info("cannot write the profile %s", path.c_str());
-    return false;
-  }
-  return true;
+  return WriteFileReplacing(ResolvePath(gamePath), this, sizeof *this, "the profile");
 }
 
 bool PlayerInfo::LoadFromFile(const char* name) {

@@ -1,4 +1,5 @@
 #include "app/Settings.h"
+#include "app/FileWriter.h"
 #include "app/Globals.h"
 #include "app/String260.h"
 #include "platform/win32/Path.h"
@@ -105,29 +106,7 @@ void Settings::Load() {
   Save();
 }
 
-void Settings::Save() {
-  std::string path = SettingsPath();
-  std::string temp = path + ".tmp";
-  // The new file replaces the old one by a rename: it gets the old file's permissions.
-  struct stat old;
-  bool hadFile = ::stat(path.c_str(), &old) == 0;
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) {
-    int error = errno;
-    if (Utility) Utility->Info("cannot write the settings file %s: %s", path.c_str(), std::strerror(error));
-    return;
-  }
-  bool ok = std::fwrite(this, sizeof *this, 1, f) == 1;
-  ok = (std::fflush(f) == 0) && ok;
-  if (ok && hadFile) ok = ::fchmod(fileno(f), old.st_mode & 07777) == 0;
-  ok = (std::fclose(f) == 0) && ok;
-  int error = errno;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    if (ok) error = errno;
-    std::remove(temp.c_str());
-    if (Utility) Utility->Info("cannot write the settings file %s: %s", path.c_str(), std::strerror(error));
-  }
-}
+void Settings::Save() { WriteFileReplacing(SettingsPath(), this, sizeof *this, "the settings file"); }
 
 std::string Settings::FilePath() { return SettingsPath(); }
 

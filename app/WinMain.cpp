@@ -22,6 +22,7 @@
 #include "screens/ScreenZastavka.h"
 #include "screens/SelectPoint.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -229,7 +230,21 @@ void CreateGlobal(T*& object, const char* checkpoint, const char* failure) {
 void SetSettingsFileAside() {
   std::string name = Settings::FilePath();
   std::string aside = name + ".bak";
-  if (FileExists(name.c_str()) && !MoveFileReplace(name.c_str(), aside.c_str())) DeleteFile(name.c_str());
+  if (!FileExists(name.c_str())) return;
+  if (MoveFileReplace(name.c_str(), aside.c_str())) {
+    if (Utility) Utility->Info("the settings file %s is kept as %s; the next start uses the defaults", name.c_str(), aside.c_str());
+    return;
+  }
+  int error = errno;
+  if (DeleteFile(name.c_str())) {
+    if (Utility)
+      Utility->Info("the settings file %s could not be kept as %s (%s), so it was deleted", name.c_str(), aside.c_str(),
+                    std::strerror(error));
+  } else if (Utility) {
+    int deleteError = errno;
+    Utility->Info("the settings file %s could neither be kept as %s (%s) nor deleted (%s)", name.c_str(), aside.c_str(),
+                  std::strerror(error), std::strerror(deleteError));
+  }
 }
 
 }  // namespace

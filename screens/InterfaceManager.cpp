@@ -3,6 +3,7 @@
 // with the F1 hint, the points-and-sets dialog and the pointer last, and saves and rebuilds
 // itself around a device reset.
 #include "screens/InterfaceManager.h"
+#include "app/FileWriter.h"
 #include "app/Globals.h"
 #include "app/InputState.h"
 #include "app/MatchEntry.h"
@@ -228,13 +229,7 @@ void SaveInterface() {
   std::string folder = ResolvePath("Save");
   struct stat st;
   if (::stat(folder.c_str(), &st) != 0) ::mkdir(folder.c_str(), 0777);
-  std::string path = ResolvePath("Save\\savi.s");
-  std::string temp = path + ".tmp";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return;
-  bool ok = std::fwrite(&record, sizeof record, 1, f) == 1;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) std::remove(temp.c_str());
+  WriteFileReplacing(ResolvePath("Save\\savi.s"), &record, sizeof record, "the interface save");
 }
 
 int RestoreInterface() {

@@ -1,5 +1,6 @@
 // The utility object: a plain text log and an in-memory checkpoint trail.
 #include "platform/pellam/Pellam.h"
+#include "platform/com/ComObject.h"
 #include "platform/win32/Path.h"
 
 #include <fcntl.h>
@@ -37,23 +38,11 @@ void WriteAll(int fd, const char* text, size_t n) {
 
 void WriteText(int fd, const char* text) { WriteAll(fd, text, std::strlen(text)); }
 
-class Utility final : public Pellam {
+class Utility final : public ComObject<Pellam> {
  public:
   HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IPellam) {
-      *object = static_cast<Pellam*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG n = --refs_;
-    if (n == 0) delete this;
-    return n;
+    Pellam* self = this;
+    return QueryFrom(iid, object, {{IID_IUnknown, self}, {IID_IPellam, self}});
   }
 
   void OpenLog(const char* fileName) override {
@@ -62,6 +51,17 @@ class Utility final : public Pellam {
     if (!fileName) return;
     std::string path = ResolvePath(fileName);
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      // No log file (a read-only start directory, a folder in its place): the lines go to
+      // standard error instead, starting with why.
+      int error = errno;
+      g_logFd = STDERR_FILENO;
+      char text[1200];
+      std::snprintf(text, sizeof text, "cannot create the log file %s (%s); the log goes to standard error",
+                    path.c_str(), std::strerror(error));
+      Line("ERROR", text);
+      return;
+    }
     g_logFd = fd;
   }
 
@@ -78,7 +78,8 @@ class Utility final : public Pellam {
       WriteText(fd, "  last steps:\n");
       Pellam_WriteTrail(fd);
     }
-    std::fprintf(stderr, "Tennis: %s%s", text, (text[0] && text[std::strlen(text) - 1] == '\n') ? "" : "\n");
+    if (fd != STDERR_FILENO)  // a log on standard error has the line already
+      std::fprintf(stderr, "Tennis: %s%s", text, (text[0] && text[std::strlen(text) - 1] == '\n') ? "" : "\n");
   }
 
   void Checkpoint(const char* text) override {
@@ -135,7 +136,7 @@ class Utility final : public Pellam {
  private:
   void CloseLog() {
     int fd = g_logFd.exchange(-1);
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0 && fd != STDERR_FILENO) ::close(fd);
   }
   // One log line: "hh:mm:ss.mmm KIND text" (the text's own line end is kept, one is added
   // when it has none).
@@ -155,7 +156,6 @@ class Utility final : public Pellam {
     if (n == 0 || text[n - 1] != '\n') WriteText(fd, "\n");
   }
 
-  std::atomic<ULONG> refs_{1};
   std::mutex mutex_;
 };
 

@@ -10,7 +10,8 @@
 extern const IID IID_IPellam;
 
 struct Pellam : IUnknown {
-  // Opens (truncates) the log file for this run. The name is a game path ("Tennis.log").
+  // Opens (truncates) the log file for this run. The name is a game path ("Tennis.log"). When
+  // the file cannot be created, the log goes to standard error, its first line saying why.
   virtual void OpenLog(const char* fileName) = 0;
   // Writes one error line, formatted like printf. Callers pass caught texts as arguments
   // ("Fatal error. %s\n", text), never as the format.
@@ -35,7 +36,8 @@ struct Pellam : IUnknown {
 // Creates the utility object. *object is null on failure (the caller tests only the pointer).
 HRESULT CreateUtility(REFIID iid, void** object);
 
-// The log's file descriptor, or -1 before OpenLog: the crash report appends to it.
+// The log's file descriptor (standard error's when the file could not be created), or -1
+// before OpenLog: the crash report appends to it.
 int Pellam_LogFd();
 // Writes the checkpoint trail to a file descriptor using only async-signal-safe calls.
 void Pellam_WriteTrail(int fd);

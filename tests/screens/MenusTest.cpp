@@ -32,6 +32,7 @@
 #include "tests/app/ShellTestSupport.h"
 #include "tests/screens/MenusFixture.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -661,6 +662,15 @@ TEST(InterfaceSave, RestoresTheScreenAndProfileAndFallsBackToTheStart) {
   ASSERT_EQ(saved.size(), 264u);
   EXPECT_EQ(saved[0], ScreenSelectGame);
   EXPECT_STREQ(saved.data() + 4, "Keep");
+
+  // A save that cannot be written is logged, and the last one stays as it was.
+  ASSERT_EQ(::mkdir(File("Save/savi.s.tmp").c_str(), 0755), 0);
+  Open(ScreenCreditsMenu);
+  SaveInterface();
+  EXPECT_NE(ReadLog().find("cannot write the interface save"), std::string::npos) << ReadLog();
+  EXPECT_EQ(ReadFileBytes(File("Save/savi.s")), saved);
+  ASSERT_EQ(::rmdir(File("Save/savi.s.tmp").c_str()), 0);
+  Open(ScreenSelectGame);
 
   FreeInterface();
   *PlayerProfil = PlayerInfo();

@@ -1,6 +1,8 @@
 #include "platform/pellam/Pellam.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -58,4 +60,56 @@ TEST(Pellam, LogHoldsErrorsWithTheLastStepsAndCaughtTextsStayText) {
   EXPECT_EQ(text.find("step 4\n"), std::string::npos);  // only the most recent steps are kept
   EXPECT_NE(text.find("log closed"), std::string::npos);
   EXPECT_EQ(std::system(("rm -rf " + dir).c_str()), 0);
+}
+
+// With no log file to be had, every line still reaches someone: standard error, once each.
+TEST(Pellam, LogThatCannotBeCreatedGoesToStandardError) {
+  char tmpl[] = "/tmp/pellamtest.XXXXXX";
+  std::string dir = mkdtemp(tmpl);
+  ASSERT_EQ(::mkdir((dir + "/Tennis.log").c_str(), 0755), 0);
+  const struct {
+    std::string log;
+    const char* reason;
+  } cases[] = {
+      {dir + "/Tennis.log", "Is a directory"},             // a folder stands in its place
+      {dir + "/no folder/Tennis.log", "No such file"},     // its folder is missing
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.log);
+    std::string captured = dir + "/stderr.txt";
+    std::fflush(stderr);
+    int saved = ::dup(STDERR_FILENO);
+    int to = ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(saved, 0);
+    ASSERT_GE(to, 0);
+    ::dup2(to, STDERR_FILENO);
+    ::close(to);
+    Pellam* utility = nullptr;
+    CreateUtility(IID_IPellam, reinterpret_cast<void**>(&utility));
+    ASSERT_NE(utility, nullptr);
+    utility->OpenLog(c.log.c_str());
+    utility->Startup1();
+    utility->Info("settings written");
+    utility->Checkpoint("Init MsgBox.");
+    utility->Error("Fatal error. %s\n", "no device");
+    EXPECT_EQ(Pellam_LogFd(), STDERR_FILENO);  // the crash report appends there too
+    utility->Release();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+
+    std::string text = Slurp(captured);
+    EXPECT_NE(text.find("ERROR cannot create the log file " + c.log + " (" + c.reason), std::string::npos) << text;
+    EXPECT_NE(text.find("Tennis started"), std::string::npos) << text;
+    EXPECT_NE(text.find("INFO settings written\n"), std::string::npos) << text;
+    size_t fatal = text.find("Fatal error. no device\n");
+    ASSERT_NE(fatal, std::string::npos) << text;
+    EXPECT_EQ(text.find("Fatal error. no device\n", fatal + 1), std::string::npos) << "written twice:\n" << text;
+    EXPECT_NE(text.find("Init MsgBox.", fatal), std::string::npos) << text;
+    EXPECT_NE(text.find("log closed"), std::string::npos) << text;
+    EXPECT_EQ(Pellam_LogFd(), -1);
+  }
+  // Standard error is still open once the log is closed.
+  EXPECT_NE(::fcntl(STDERR_FILENO, F_GETFD), -1) << "the log closed standard error";
+  EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
 }
