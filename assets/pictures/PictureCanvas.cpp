@@ -1,7 +1,120 @@
 #include "assets/pictures/PictureCanvas.h"
 
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_MODULE_H
+
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
+
+namespace {
+
+struct FontFile {
+    std::string path;
+    int index = 0;
+};
+
+// The files of the regular and the bold label face, looked up once through a fontconfig
+// configuration of our own that is gone again right after.
+const FontFile& LabelFontFile(bool bold)
+{
+    static const std::array<FontFile, 2> files = [] {
+        std::array<FontFile, 2> found;
+        FcConfig* config = FcInitLoadConfigAndFonts();
+        for (int b = 0; b < 2; ++b) {
+            FcPattern* want = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, "Liberation Sans", FC_WEIGHT,
+                FcTypeInteger, b ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR, nullptr);
+            FcConfigSubstitute(config, want, FcMatchPattern);
+            FcDefaultSubstitute(want);
+            FcResult result;
+            FcPattern* match = config ? FcFontMatch(config, want, &result) : nullptr;
+            FcChar8* file = nullptr;
+            if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+                found[b].path = reinterpret_cast<const char*>(file);
+                FcPatternGetInteger(match, FC_INDEX, 0, &found[b].index);
+            } else {
+                std::fprintf(stderr, "no font file found for the %s labels\n", b ? "bold" : "regular");
+            }
+            if (match)
+                FcPatternDestroy(match);
+            FcPatternDestroy(want);
+        }
+        if (config)
+            FcConfigDestroy(config);
+        return found;
+    }();
+    return files[bold ? 1 : 0];
+}
+
+// The label faces of one drawing thread: its own FreeType library and faces, so no font
+// object of cairo or FreeType is ever used by two threads (a face shared through cairo's
+// font cache was drawn with by every picture thread at once).
+class ThreadFonts {
+public:
+    ThreadFonts()
+    {
+        if (FT_Init_FreeType(&library_) != 0)
+            library_ = nullptr;
+    }
+    ~ThreadFonts()
+    {
+        for (cairo_font_face_t* f : faces_)
+            if (f)
+                cairo_font_face_destroy(f);
+        if (library_)
+            FT_Done_Library(library_); // the faces still in cairo's cache keep it until they go
+    }
+    ThreadFonts(const ThreadFonts&) = delete;
+    ThreadFonts& operator=(const ThreadFonts&) = delete;
+
+    // Null when the face cannot be loaded (the text is then drawn with cairo's own choice).
+    cairo_font_face_t* Face(bool bold)
+    {
+        cairo_font_face_t*& face = faces_[bold ? 1 : 0];
+        if (face || !library_)
+            return face;
+        const FontFile& file = LabelFontFile(bold);
+        FT_Face ft = nullptr;
+        if (file.path.empty() || FT_New_Face(library_, file.path.c_str(), file.index, &ft) != 0)
+            return nullptr;
+        cairo_font_face_t* made = cairo_ft_font_face_create_for_ft_face(ft, 0);
+        // The FreeType face (and the library, through its own reference) live until cairo lets
+        // the font face go, which may be after this thread has ended.
+        auto* owned = new Owned{library_, ft};
+        FT_Reference_Library(library_);
+        if (cairo_font_face_set_user_data(made, &kOwnedKey, owned, &Owned::Free) != CAIRO_STATUS_SUCCESS) {
+            cairo_font_face_destroy(made);
+            Owned::Free(owned);
+            return nullptr;
+        }
+        face = made;
+        return face;
+    }
+
+private:
+    struct Owned {
+        FT_Library library;
+        FT_Face face;
+        static void Free(void* p)
+        {
+            auto* o = static_cast<Owned*>(p);
+            FT_Done_Face(o->face);
+            FT_Done_Library(o->library);
+            delete o;
+        }
+    };
+    static cairo_user_data_key_t kOwnedKey;
+    FT_Library library_ = nullptr;
+    std::array<cairo_font_face_t*, 2> faces_{};
+};
+
+cairo_user_data_key_t ThreadFonts::kOwnedKey;
+
+} // namespace
 
 PictureCanvas::PictureCanvas(int w, int h)
     : width(w)
@@ -327,8 +440,12 @@ void ArrowShape(cairo_t* cr, const Rect& r, int dir, uint32_t fill, double alpha
 
 static void SelectFont(cairo_t* cr, double size, bool bold)
 {
-    cairo_select_font_face(
-        cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    static thread_local ThreadFonts fonts;
+    if (cairo_font_face_t* face = fonts.Face(bold))
+        cairo_set_font_face(cr, face);
+    else
+        cairo_select_font_face(
+            cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, size);
 }
 

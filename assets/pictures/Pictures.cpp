@@ -126,8 +126,8 @@ template <class Fn> static bool ParallelFor(size_t n, Fn fn)
     return ok;
 }
 
-// Loads the font once on this thread, so the drawing threads find fontconfig and the
-// font face ready instead of initialising them concurrently.
+// Draws text once on this thread, so the label font files are looked up before the drawing
+// threads start (each of them then loads faces of its own).
 static void WarmUpText()
 {
     PictureCanvas c(8, 8);
