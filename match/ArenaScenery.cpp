@@ -5,6 +5,7 @@
 #include "app/Settings.h"
 #include "match/ArenaObjects.h"
 #include "match/MatchGlobals.h"
+#include "match/TrainingGame.h"
 #include "net/NetLobby.h"
 #include "platform/win32/Rand15.h"
 #include "scene/Camera.h"
@@ -168,13 +169,15 @@ void EachScaled(F f) {
     f(OpponentRaketka2);
     f(PartnerRaketka);
   }
-  // Plug-in: the five models of a training lesson.
+  // The five models of a training lesson.
+  if (TrainingGame) TrainingGame->EachModel(f);
 }
 }  // namespace
 
 void ScaleWorldDown() {
   if (World != 1) return;
   EachScaled([](Model* m) { ScaleModelDown(m); });
+  if (TrainingGame) TrainingGame->KeepAimScale(0.1f);
   if (GameCamera) {
     D3DXVECTOR3 eye, dir, up;
     GameCamera->GetView(&eye, &dir, &up);
@@ -186,6 +189,7 @@ void ScaleWorldDown() {
 void ScaleWorldUp() {
   if (World != 1) return;
   EachScaled([](Model* m) { ScaleModelUp(m); });
+  if (TrainingGame) TrainingGame->KeepAimScale(1);
   if (GameCamera) {
     D3DXVECTOR3 eye, dir, up;
     GameCamera->GetView(&eye, &dir, &up);

@@ -7,6 +7,7 @@
 #include "match/bonus/BonusFrame.h"
 #include "scene/GameModel.h"
 #include "match/ArenaObjects.h"
+#include "match/TrainingGame.h"
 
 BallFlight Ball;
 float StepRemainder = 0;
@@ -183,8 +184,9 @@ void SubStep(BallFlight& b, float h, int predictOnly) {
       if (impact > 1) impact = 1;
       if (GameSound) GameSound->PlayTable(impact);
       RallyEvents::Tell(RallyEvents::TABLE, 0, impact);
-      // Plug-in: bonus token, coin, ring, puzzle, tile, whirlwind hooks; training targets.
+      // Plug-in: bonus token, coin, ring, puzzle, tile, whirlwind hooks.
       if (BonusGame) BonusBounce(p);
+      if (TrainingGame && TrainingGame->HitTarget(p[0], p[1], p[2])) TrainingGame->PlayHit();
     }
     b.LastBounceHalf = p[2] < netZ ? 1 : 2;
     // Time of impact, at most this sub-step: a ball resting on the table (v_y near 0) is

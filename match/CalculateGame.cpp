@@ -15,6 +15,7 @@
 #include "match/MatchGlobals.h"
 #include "match/bonus/BonusFrame.h"
 #include "match/Replay.h"
+#include "match/TrainingGame.h"
 #include "match/WinsMenu.h"
 
 float MatchStepOverride = 0;
@@ -234,9 +235,9 @@ int CalculateGame(const FrameInput& input) {
       CameraFollow(dt);
       break;
     case RALLY_TRAINING:
-      // Plug-in: TrainingGame::LessonScript and the lesson's own rally state.
-      CameraFollow(dt);
-      PlayerControl(dt, input);
+      // The lesson's script, its end menu, and its ball under the lesson's own rally state.
+      TrainingFrame(dt, input);
+      if (RallyState == RALLY_LEAVE) return 1;
       break;
     default:
       break;

@@ -11,6 +11,7 @@
 #include "match/MatchGlobals.h"
 #include "match/bonus/BonusFrame.h"
 #include "match/Replay.h"
+#include "match/TrainingGame.h"
 #include "match/WinsMenu.h"
 #include "scene/GameModel.h"
 
@@ -44,7 +45,7 @@ int GameRender() {
     d->SetRenderState(D3DRS_LIGHTING, TRUE);
     if (FogMarker) SetFog(0xFFFFFFFF, 0, 40000);
 
-    // Plug-in: in training, while the lesson has no ball in play, ShowMark = 0.
+    if (TrainingGame && !TrainingGame->BallInPlay) ShowMark = 0;
     const bool drawMark = MarkOn && ShowMark && StrokeTimer > 0.1f && BonusGame != 5;
     // Plug-in: with the championship standings or the help overlay open the scene is skipped.
     const bool scene = true;
@@ -72,11 +73,13 @@ int GameRender() {
       if (OpponentRaketka && !TrainingFlag) OpponentRaketka->RenderIfVisible(0);
       if (OpponentRaketka2) OpponentRaketka2->RenderIfVisible(0);
       if (PartnerRaketka) PartnerRaketka->RenderIfVisible(0);
-      if (BallModel && !TrainingFlag) BallModel->RenderIfVisible(0);
+      // In training the ball is the lesson's: in play, or held where the step shows it.
+      if (BallModel && (!TrainingFlag || TrainingGame)) BallModel->RenderIfVisible(0);
       d->SetRenderState(D3DRS_NORMALIZENORMALS, FALSE);
 
-      // Plug-in: Bonus9's objects; the training lesson's own drawing.
+      // Plug-in: Bonus9's objects.
       BonusRenderLate();
+      if (TrainingGame) TrainingGame->Draw3D();
       RenderRacketTrail();
       d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
       RenderNetsAndSteam();
@@ -90,9 +93,10 @@ int GameRender() {
       GameScreen->Draw(1);
       GameScreen->DrawHints(BonusGame == 0 && !TrainingFlag);
     }
-    // Plug-in: the training panel.
+    // The lesson's panel; while its end menu is open, the pointer too.
+    if (TrainingGame) TrainingGame->DrawOverlay();
     // Overlays: the dialogs, then the pointer.
-    bool pointer = false;
+    bool pointer = TrainingGame && TrainingGame->MenuOpen;
     if (WinsMenu && WinsMenu->visible) WinsMenu->Draw(1), pointer = true;
     // Plug-in: the help overlay.
     if (MMsgBox && MMsgBox->open) MMsgBox->Draw(1), pointer = true;

@@ -14,6 +14,7 @@
 #include "match/MatchGlobals.h"
 #include "match/bonus/BonusFrame.h"
 #include "match/Replay.h"
+#include "match/TrainingGame.h"
 #include "match/WinsMenu.h"
 #include "platform/vistrel/Vistrel.h"
 #include "platform/win32/Rand15.h"
@@ -292,7 +293,11 @@ bool InitGame(HWND window, int keepOrder) {
     // Without a window (the headless harness) the sounds stay silent objects.
     if (MatchDevice && window && !GameSound->Load(window)) throw "Error init GameSound";
     if (ShadowsOn) CreateShadowVolumes();
-    // Plug-in: training creates TrainingGame ("error create training").
+    Delete(TrainingGame);
+    if (TrainingFlag) {
+      TrainingGame = new class TrainingGame();
+      if (!TrainingGame->Create()) throw "error create training";
+    }
 
     StartPoint();
     // Motion of the mouse before the match counts for nothing: the frame input of the next
@@ -360,7 +365,8 @@ void ReleaseGame() {
   // Plug-in: the twelve bonus objects.
   ReleaseBonusGame();
   Delete(Continue);
-  // Plug-in: RacketTrail, Chat, TrainingGame.
+  // Plug-in: RacketTrail, Chat.
+  Delete(TrainingGame);
   // Plug-in: ExtraNets, waterfall sheets.
   Delete(PlayerRaketka);
   Delete(OpponentRaketka);

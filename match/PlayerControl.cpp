@@ -6,6 +6,7 @@
 #include "app/PlayerInfo.h"
 #include "match/GameSound.h"
 #include "match/MatchGlobals.h"
+#include "match/TrainingGame.h"
 #include "platform/win32/Rand15.h"
 #include "scene/GameModel.h"
 
@@ -133,7 +134,8 @@ void PlayerControl(float dt, const FrameInput& input) {
   const bool keys = !ChatOpen;
   const float slider1 = PlayerSlider(0), slider2 = PlayerSlider(1);
   int dx = input.MouseState[0], dy = input.MouseState[1];
-  // Plug-in: training lessons that do not allow the mouse zero the motion here.
+  // A training step that holds the racket still ignores the mouse.
+  if (TrainingGame && !TrainingGame->MoveAllowed) dx = dy = 0;
   float mx = dx * slider1 * 3, my = dy * slider1 * 3;
   StrokeTimer += dt;
 

@@ -13,15 +13,27 @@
 #include <cstring>
 #include <string>
 
-const float ItemAngles[6] = {0, -2.3201113f, -1.1862223f, 0, 1.1862223f, 2.3201113f};
-const float HaloCentres[6][2] = {{0, 0}, {374, 584}, {339, 378}, {516, 264}, {687, 378}, {650, 584}};
 
 RingMenu* RingMenu::active_ = nullptr;
 
-namespace {
+const RingGeometry FiveItemRing = {
+    5,
+    3,
+    {0, -2.3201113f, -1.1862223f, 0, 1.1862223f, 2.3201113f},
+    {{0, 0, 0},
+     {374, 584, kHaloHalfSize},
+     {339, 378, kHaloHalfSize},
+     {516, 264, kHaloHalfSize},
+     {687, 378, kHaloHalfSize},
+     {650, 584, kHaloHalfSize}},
+    {{0, 0, 0, 0},
+     {305, 520, 444, 659},
+     {268, 311, 407, 450},
+     {446, 194, 584, 333},
+     {629, 311, 768, 450},
+     {583, 520, 721, 659}}};
 
-const float kHotSpots[5][4] = {
-    {305, 520, 444, 659}, {268, 311, 407, 450}, {446, 194, 584, 333}, {629, 311, 768, 450}, {583, 520, 721, 659}};
+namespace {
 
 FloatRect Design(const float r[4]) { return FloatRect().Set(r[0], r[1], r[2], r[3]); }
 
@@ -40,13 +52,14 @@ String260 StarsToLineBreaks(String260 text) {
 bool RingMenu::Create() {
   arrowAngle_ = 0;
   Release();
+  const RingGeometry& g = *look_.geometry;
   std::string s = look_.section;
   background = MakeBackground(look_.background);
   if (!background) return false;
   arrow = MakePicture("arrow_select001.tga", FloatRect().Set(460, 296, 565, 506), true);
   if (!arrow) return false;
   arrow->SetPivot(512 * ScaleX, 457 * ScaleY, 0);
-  FloatRect haloRect = FloatRect().Set(305, 520, 444, 659);
+  FloatRect haloRect = Design(g.hotSpots[1]);
   halo = MakePicture("sel_halo001.tga", haloRect, true);
   if (!halo) return false;
   FloatRect scaled = haloRect.Scale(ScaleX, ScaleY);
@@ -56,7 +69,7 @@ bool RingMenu::Create() {
   if (!namePanel || !captionWriter) return false;
   captionColor = 0xFFFFFFFF;
   GetMenuColor((s + ".Labels.Property").c_str(), "Color", &captionColor);
-  for (int k = 1; k <= 5; ++k) {
+  for (int k = 1; k <= ItemCount(); ++k) {
     char key[96], text[260] = "";
     std::snprintf(key, sizeof key, "%s.Labels.Lab%d", look_.section, k);
     GetMenuString(key, "Caption", text);
@@ -69,10 +82,10 @@ bool RingMenu::Create() {
   ok->OnMouseOver = OnHover;
   back->OnClick = OnBackClick;
   back->OnMouseOver = OnHover;
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < ItemCount(); ++k) {
     char key[96];
     std::snprintf(key, sizeof key, "%s.Labels.Lab%d", look_.section, k + 1);
-    hotSpots[k] = MakeFacedButton(nullptr, nullptr, Design(kHotSpots[k]), nullptr, nullptr, nullptr);
+    hotSpots[k] = MakeFacedButton(nullptr, nullptr, Design(g.hotSpots[k + 1]), nullptr, nullptr, nullptr);
     if (!hotSpots[k]) return false;
     char hint[260] = "";
     if (GetMenuString(key, "HintText", hint)) {
@@ -84,8 +97,9 @@ bool RingMenu::Create() {
   }
   ok->selected = 1;
   back->selected = 0;
-  currentItem_ = 3;
-  arrowAngle_ = 0;
+  currentItem_ = g.firstItem;
+  arrowAngle_ = g.angles[g.firstItem];
+  arrow->RotateZ(arrowAngle_);
   haloTurn_ = 0;
   haloTimer_.Restart();
   return true;
@@ -94,8 +108,8 @@ bool RingMenu::Create() {
 void RingMenu::Select(int item, bool sound) {
   if (arrow) arrow->RotateZ(-arrowAngle_);
   if (sound) PlayMoveSound();
-  if (item >= 1 && item <= 5) {
-    arrowAngle_ = ItemAngles[item];
+  if (item >= 1 && item <= ItemCount()) {
+    arrowAngle_ = look_.geometry->angles[item];
     currentItem_ = item;
   }
   if (arrow) arrow->RotateZ(arrowAngle_);
@@ -105,7 +119,9 @@ void RingMenu::Select(int item, bool sound) {
 
 void RingMenu::Shaw(int item) { Select(item, false); }
 
-void RingMenu::OnItemPress(int item) { Select(item, true); }
+void RingMenu::OnItemPress(int item) {
+  if (ItemOpen(item)) Select(item, true);
+}
 
 void RingMenu::OnOkClick(Control*, float, float) {
   if (active_) active_->OnOk();
@@ -123,22 +139,26 @@ void RingMenu::OnHover(Control* control, float x, float y) {
 
 void RingMenu::OnHotSpotPress(Control* control, float, float) {
   if (!active_) return;
-  for (int k = 0; k < 5; ++k)
+  for (int k = 0; k < active_->ItemCount(); ++k)
     if (active_->hotSpots[k] == control) active_->OnItemPress(k + 1);
 }
 
 void RingMenu::OnHotSpotDouble(Control* control, float x, float y) {
   if (!active_) return;
-  for (int k = 0; k < 5; ++k)
-    if (active_->hotSpots[k] == control && active_->currentItem_ != k + 1) active_->Select(k + 1, false);
+  // A double click on a locked item does nothing.
+  for (int k = 0; k < active_->ItemCount(); ++k) {
+    if (active_->hotSpots[k] != control) continue;
+    if (!active_->ItemOpen(k + 1)) return;
+    if (active_->currentItem_ != k + 1) active_->Select(k + 1, false);
+  }
   active_->OnOk();
 }
 
 int RingMenu::ProcessMouse(const FrameInput& input, Hint* hint) {
   if (halo) {
-    const float* c = HaloCentres[currentItem_];
-    FloatRect r = FloatRect().Set(c[0] - kHaloHalfSize, c[1] - kHaloHalfSize, c[0] + kHaloHalfSize,
-                                  c[1] + kHaloHalfSize);
+    const float* c = look_.geometry->halos[currentItem_];
+    const float h = c[2];
+    FloatRect r = FloatRect().Set(c[0] - h, c[1] - h, c[0] + h, c[1] + h);
     halo->SetPivot(c[0] * ScaleX, c[1] * ScaleY, 0);
     halo->SetRect(r.Scale(ScaleX, ScaleY));
     float turn = 3.0f * static_cast<float>(haloTimer_.GetLap());
@@ -168,8 +188,10 @@ void RingMenu::ProcessKeys(const FrameInput& input) {
     else if (back && back->selected) OnBack();
     return;
   }
-  if (input.Pressed(DIK_RIGHT)) OnItemPress(currentItem_ % 5 + 1);
-  if (input.Pressed(DIK_LEFT)) OnItemPress((currentItem_ + 3) % 5 + 1);
+  // Right and Left go round the open items only.
+  const int open = OpenCount();
+  if (input.Pressed(DIK_RIGHT)) OnItemPress(currentItem_ + 1 > open ? 1 : currentItem_ + 1);
+  if (input.Pressed(DIK_LEFT)) OnItemPress(currentItem_ - 1 < 1 ? open : currentItem_ - 1);
   if (input.Pressed(DIK_ESCAPE)) OnBack();
 }
 
@@ -181,10 +203,10 @@ void RingMenu::Draw(int flag) {
   if (arrow) arrow->Draw(1);
   if (halo) halo->Draw(1);
   if (captionWriter)
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= ItemCount(); ++k) {
       const float* r = look_.captionRects[k - 1];
       captionWriter->DrawText(captions[k].GetText(), FloatRect().Set(r[0], r[1], r[2], r[3]).Scale(ScaleX, ScaleY),
-                              captionColor, 5);
+                              CaptionColour(k), 5);
     }
   if (MMsgBox) MMsgBox->Draw(1);
 }

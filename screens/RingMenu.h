@@ -1,8 +1,9 @@
-// The ring of five items around a selector arrow with a halo spinning over the chosen item,
-// with OK and Back: the main menu and the single-game menu are two rings with their own
-// pictures, captions and actions. Right and Left step round the ring, Tab moves the focus
-// between OK and Back, Enter acts on the focused button, Esc is Back; a press on an item
-// chooses it, a double click opens it.
+// The ring of items around a selector arrow with a halo spinning over the chosen item, with
+// OK and Back: the main menu and the single-game menu are two rings of five items with their
+// own pictures, captions and actions, the training menu a ring of six whose items open one by
+// one. Right and Left step round the open items, Tab moves the focus between OK and Back,
+// Enter acts on the focused button, Esc is Back; a press on an open item chooses it, a double
+// click opens it.
 #pragma once
 #include "app/FloatRect.h"
 #include "app/String260.h"
@@ -15,19 +16,30 @@ class Label;
 class Picture;
 class TextWriter;
 
-// The arrow's angle per item (radians, 0 points up at item 3) and the halo centres, shared
-// by both rings.
-extern const float ItemAngles[6];
-extern const float HaloCentres[6][2];
+// The halo's half size over the items of the five-item ring.
 constexpr float kHaloHalfSize = 120.0f;
 
 // The caption of a menu text with every '*' turned into a line break.
 String260 StarsToLineBreaks(String260 text);
 
+constexpr int kRingMaxItems = 6;
+
+// Where the items of a ring stand (design space, 1024 x 768), indexed by item from 1.
+struct RingGeometry {
+  int itemCount;
+  int firstItem;                       // the item chosen after Create
+  float angles[kRingMaxItems + 1];     // the arrow's angle per item (radians, 0 points up)
+  float halos[kRingMaxItems + 1][3];   // halo centre x, y and half size per item
+  float hotSpots[kRingMaxItems + 1][4];
+};
+// The five-item ring of the main and single-game menus.
+extern const RingGeometry FiveItemRing;
+
 struct RingLook {
   const char* background;  // file in InterfaceFolder
   const char* section;     // "Interface.MainMenu"
-  float captionRects[5][4];
+  float captionRects[kRingMaxItems][4];
+  const RingGeometry* geometry = &FiveItemRing;
 };
 
 class RingMenu : public Screen {
@@ -40,10 +52,16 @@ class RingMenu : public Screen {
   void ProcessKeys(const FrameInput& input) override;
   void Release() override;
 
-  // Shows the ring with that item chosen, without a sound; outside 1..5 keeps the angle.
+  // Shows the ring with that item chosen, without a sound and without the lock; an item
+  // outside the ring keeps the current one.
   void Shaw(int item);
-  // A press on item k: the move sound, then as Shaw.
+  // A press on item k: nothing on a locked item; else the move sound, then as Shaw.
   void OnItemPress(int item);
+  // Whether an item can be chosen, and how many from item 1 on are open (all by default).
+  virtual bool ItemOpen(int item) const { return item >= 1 && item <= OpenCount(); }
+  virtual int OpenCount() const { return look_.geometry->itemCount; }
+  // The colour of an item's caption.
+  virtual unsigned CaptionColour(int item) const { (void)item; return captionColor; }
   // OK and Back (also Enter on the focused one, a double click on an item, Esc for Back).
   virtual void OnOk() = 0;
   virtual void OnBack() = 0;
@@ -59,9 +77,9 @@ class RingMenu : public Screen {
   Button* back = nullptr;
   Picture* arrow = nullptr;
   Picture* halo = nullptr;
-  Button* hotSpots[5] = {};
+  Button* hotSpots[kRingMaxItems] = {};
   TextWriter* captionWriter = nullptr;
-  String260 captions[6];
+  String260 captions[kRingMaxItems + 1];
   unsigned captionColor = 0xFFFFFFFF;
 
  protected:
@@ -76,6 +94,7 @@ class RingMenu : public Screen {
   static void OnHotSpotDouble(Control* control, float x, float y);
 
   RingLook look_;
+  int ItemCount() const { return look_.geometry->itemCount; }
   int currentItem_ = 3;
   float arrowAngle_ = 0;
   float haloTurn_ = 0;

@@ -17,6 +17,7 @@
 #include "screens/SingleGame.h"
 #include "screens/StandInScreen.h"
 #include "screens/StartMenu.h"
+#include "screens/Training.h"
 
 namespace {
 
@@ -28,6 +29,9 @@ void RefreshMainMenu() {
 }
 void RefreshChampionship() { if (MChampionship) Championship::Load(); }
 void RefreshControl() { if (MControl) MControl->Shaw(); }
+void RefreshTraining() {
+  if (MTraining) MTraining->Shaw(Training::Reached());
+}
 void RefreshSingleGame() {
   if (MSingleGame && PlayerProfil) MSingleGame->Shaw(ClampField(PlayerProfil->SingleGameActBut, 1, 5));
 }
@@ -49,7 +53,8 @@ const ScreenRow kRows[kScreenCount] = {
     {ScreenNetGame, "Init NetGame.", CreateStandIn<ScreenNetGame>, nullptr, nullptr, nullptr, 0},
     {ScreenOptions, "Init Options.", CreateScreenInto<OptionsMenu, &MOptions>, ForgetScreen<OptionsMenu, &MOptions>,
      nullptr, nullptr, 0},
-    {ScreenTraining, "Init Training.", CreateStandIn<ScreenTraining>, nullptr, nullptr, nullptr, 0},
+    {ScreenTraining, "Init Training.", CreateScreenInto<Training, &MTraining>, ForgetScreen<Training, &MTraining>,
+     "MTraining->Shaw(PlayerProfil->Training)", RefreshTraining, 0},
     {ScreenChampionship, "Init Championship.", CreateScreenInto<Championship, &MChampionship>,
      ForgetScreen<Championship, &MChampionship>, "MChampionship->Load().", RefreshChampionship, 0},
     {ScreenCompany, "Init Company.", CreateScreenInto<Company, &MCompany>, ForgetScreen<Company, &MCompany>, nullptr,

@@ -4,6 +4,7 @@
 #include "gui/MsgBox.h"
 #include "screens/InterfaceManager.h"
 #include "screens/SelectGame.h"
+#include "screens/Training.h"
 
 SingleGame* MSingleGame = nullptr;
 
@@ -41,6 +42,7 @@ void SingleGame::OnOk() {
       NextScreen = ScreenCompany;
       break;
     case 3:
+      if (MTraining) MTraining->Shaw(Training::Reached());
       NextScreen = ScreenTraining;
       break;
     case 4:

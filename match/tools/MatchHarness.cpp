@@ -100,6 +100,7 @@ MatchHarness::MatchHarness(const HarnessOptions& o) : options(o) {
   s.GameSound = 0;
   s.OtherSound = 0;
   s.BonusCheck[2] = 0;
+  s.TrainingExercise = o.training > 0 ? o.training : 1;
   std::snprintf(s.Player2Name, sizeof s.Player2Name, "Computer %d", o.level);
   s.Save();
   delete PlayerProfil;
@@ -107,6 +108,7 @@ MatchHarness::MatchHarness(const HarnessOptions& o) : options(o) {
   std::snprintf(PlayerProfil->Name, sizeof PlayerProfil->Name, "Scripted");
   for (int i = 0; i < 4; ++i) PlayerProfil->Points[i] = o.points, PlayerProfil->Sets[i] = o.games;
   TrainingFlag = ChampionshipMatch = CompanyMatch = NetGameFlag = 0;
+  TrainingFlag = o.training > 0 ? 1 : 0;
   MatchStepOverride = o.frameStep;
 }
 
@@ -114,6 +116,7 @@ MatchHarness::~MatchHarness() {
   RallyEvents::Remove(Listen);
   if (g_current == this) g_current = nullptr;
   ReleaseGame();
+  TrainingFlag = 0;
   MatchStepOverride = 0;
   if (menu_) {
     if (MenuXml == menu_) MenuXml = nullptr;
@@ -160,6 +163,11 @@ bool MatchHarness::Start() {
   g_current = this;
   RallyEvents::Add(Listen);
   if (!InitGame(nullptr, 0)) return false;
+  if (TrainingFlag) {
+    // A training session is its lesson in world 1: no match to start.
+    SeedRand15(options.seed);
+    return true;
+  }
   if (options.game <= 0) World = options.world >= 1 && options.world <= 4 ? options.world : 1;
   SeedRand15(options.seed);
   // The bonus game's objects drew their places from the time-seeded generator of InitGame:

@@ -15,6 +15,7 @@ struct HarnessOptions {
   int games = 1;        // games per match
   unsigned seed = 1;
   int game = 0;         // numbered game of the level table (sets world and bonus game), 0 single
+  int training = 0;     // a training session in this lesson 1..6 instead of a match (0: a match)
   float frameStep = 1.0f / 60;
   float serveDelay = 0.4f;  // seconds the scripted player waits before it serves
   float missChance = 0.08f; // share of the computer's strokes the scripted player misses

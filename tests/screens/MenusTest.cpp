@@ -132,9 +132,9 @@ TEST(StandIn, BackLeadsWhereTheScreenWasReachedFrom) {
   struct Case {
     int screen, back;
   };
-  // The screens still standing in (options, championship, ladder and key bindings are real).
+  // The screens still standing in (options, training, championship, ladder and key bindings are real).
   for (Case c : {Case{ScreenNetGame, 3}, Case{ScreenChangeProfil, 3}, Case{ScreenGame2x2, 4},
-                 Case{ScreenTraining, 4}, Case{ScreenState, 14}}) {
+                 Case{ScreenState, 14}}) {
     ASSERT_NE(StandInLookOf(c.screen), nullptr) << c.screen;
     Open(c.screen);
     Key(DIK_ESCAPE);
@@ -458,7 +458,7 @@ TEST(RingMenus, KeysItemsAndTheirScreens) {
   MMainMenu->Shaw(1);
   Key(DIK_LEFT);
   EXPECT_EQ(MMainMenu->CurrentItem(), 5);
-  EXPECT_FLOAT_EQ(MMainMenu->ArrowAngle(), ItemAngles[5]);
+  EXPECT_FLOAT_EQ(MMainMenu->ArrowAngle(), FiveItemRing.angles[5]);
   MMainMenu->Shaw(9);  // outside the ring: nothing changes
   EXPECT_EQ(MMainMenu->CurrentItem(), 5);
 
