@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -175,7 +176,6 @@ HRESULT D3D8Device::Init(SDL_Window* window, D3DPRESENT_PARAMETERS* params, IDir
     return D3DERR_NOTAVAILABLE;
   }
   clipControl_ = (major > 4 || (major == 4 && minor >= 5)) || SDL_GL_ExtensionSupported("GL_ARB_clip_control");
-  if (clipControl_) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
   if (d3d) {
     d3d_ = d3d;
@@ -205,20 +205,48 @@ HRESULT D3D8Device::Init(SDL_Window* window, D3DPRESENT_PARAMETERS* params, IDir
 
 bool D3D8Device::CreateFramebuffer() {
   DestroyFramebuffer();
-  glGenFramebuffers(1, &fbo_);
-  glGenRenderbuffers(1, &colorRb_);
-  glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GLsizei(width_), GLsizei(height_));
-  glGenRenderbuffers(1, &depthRb_);
-  glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(width_), GLsizei(height_));
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    std::fprintf(stderr, "d3d8: the %ux%u framebuffer is incomplete\n", width_, height_);
-    return false;
+  // The window's back buffer serves when it is the back buffer's size and has the alpha, depth
+  // and stencil bits: no copy at Present then. Its rows run bottom-up in GL's terms, so the upper
+  // left clip origin keeps Direct3D's top row first in memory, as in the off-screen buffer,
+  // with the same winding and fill rule.
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  direct_ = false;
+  if (clipControl_ && UINT(dw) == width_ && UINT(dh) == height_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint depth = 0, stencil = 0, red = 0, alpha = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
+                                          &stencil);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &red);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
+                                          &alpha);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    // Alpha too: the off-screen buffer keeps what draws write there, and blending may read it.
+    direct_ = depth >= 24 && stencil >= 8 && red == 8 && alpha >= 8 &&
+              !std::getenv("D3D8_OFFSCREEN");
+  }
+  if (clipControl_) glClipControl(direct_ ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+  if (direct_) {
+    glDrawBuffer(GL_BACK);
+    glReadBuffer(GL_BACK);
+  } else {
+    glGenFramebuffers(1, &fbo_);
+    glGenRenderbuffers(1, &colorRb_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GLsizei(width_), GLsizei(height_));
+    glGenRenderbuffers(1, &depthRb_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(width_), GLsizei(height_));
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      std::fprintf(stderr, "d3d8: the %ux%u framebuffer is incomplete\n", width_, height_);
+      return false;
+    }
   }
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 0);
@@ -599,14 +627,16 @@ HRESULT D3D8Device::Present(const RECT*, const RECT*, HWND, const void*) {
   FlushPendingDeletes();
   UpdateLostState();
   if (coop_ != Coop::Ok) return D3DERR_DEVICELOST;
-  int dw = 0, dh = 0;
-  SDL_GL_GetDrawableSize(window_, &dw, &dh);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glDisable(GL_SCISSOR_TEST);
-  bool same = UINT(dw) == width_ && UINT(dh) == height_;
-  glBlitFramebuffer(0, 0, GLint(width_), GLint(height_), 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
-                    same ? GL_NEAREST : GL_LINEAR);
+  if (!direct_) {
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    bool same = UINT(dw) == width_ && UINT(dh) == height_;
+    glBlitFramebuffer(0, 0, GLint(width_), GLint(height_), 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
+                      same ? GL_NEAREST : GL_LINEAR);
+  }
   SDL_GL_SwapWindow(window_);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   PaceFrame();
@@ -620,8 +650,13 @@ HRESULT D3D8Device::ReadBackBuffer(UINT x, UINT y, UINT w, UINT h, DWORD* argb) 
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-  // The buffer holds the picture upside down: GL's row y is Direct3D's row y.
-  glReadPixels(GLint(x), GLint(y), GLsizei(w), GLsizei(h), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb);
+  // The off-screen buffer's GL row y is Direct3D's row y; the window's rows count from the
+  // bottom, so they are read the other way round.
+  glReadPixels(GLint(x), GLRowOf(LONG(y), LONG(h)), GLsizei(w), GLsizei(h), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+               argb);
+  if (direct_)
+    for (UINT top = 0, bottom = h - 1; top < bottom; ++top, --bottom)
+      std::swap_ranges(argb + size_t(top) * w, argb + size_t(top + 1) * w, argb + size_t(bottom) * w);
   return D3D_OK;
 }
 
@@ -922,7 +957,7 @@ HRESULT D3D8Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOL
       y1 = std::min(y1, rects[i].y2);
     }
     if (x1 <= x0 || y1 <= y0) continue;
-    glScissor(GLint(x0), GLint(y0), GLsizei(x1 - x0), GLsizei(y1 - y0));
+    glScissor(GLint(x0), GLRowOf(y0, y1 - y0), GLsizei(x1 - x0), GLsizei(y1 - y0));
     glClear(mask);
   }
   glDisable(GL_SCISSOR_TEST);
@@ -1477,7 +1512,8 @@ void D3D8Device::ApplyFixedState() {
       glDisable(GL_DITHER);
   }
   if (dirty_ & kDirtyViewport) {
-    glViewport(GLint(viewport_.X), GLint(viewport_.Y), GLsizei(viewport_.Width), GLsizei(viewport_.Height));
+    glViewport(GLint(viewport_.X), GLRowOf(LONG(viewport_.Y), LONG(viewport_.Height)), GLsizei(viewport_.Width),
+               GLsizei(viewport_.Height));
     glDepthRange(viewport_.MinZ, viewport_.MaxZ);
   }
   dirty_ &= ~(kDirtyBlend | kDirtyDepth | kDirtyStencil | kDirtyRaster | kDirtyViewport);

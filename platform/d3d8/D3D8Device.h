@@ -1,8 +1,10 @@
 // The Direct3D 8 device over OpenGL. Device state is kept as Direct3D defines it; GL state is
 // derived from it lazily at each draw (dirty flags, with the last GL values cached so nothing
 // is sent twice). The fixed-function pipeline runs as generated programs (D3D8ProgramCache).
-// Drawing goes to an off-screen framebuffer of the back-buffer size with a 24-bit depth and
-// 8-bit stencil buffer; Present copies it (scaled) to the window and swaps.
+// When the window's own buffers have the back buffer's size and a 24-bit depth and 8-bit
+// stencil buffer, drawing goes straight to the window's back buffer and Present only swaps;
+// otherwise it goes to an off-screen framebuffer of the back-buffer size, which Present copies
+// (scaled) to the window. Both hold the picture with Direct3D's top row first in memory.
 #pragma once
 #include <atomic>
 #include <memory>
@@ -196,6 +198,10 @@ class D3D8Device final : public IDirect3DDevice8 {
   UINT width_ = 0, height_ = 0;
   GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
   bool clipControl_ = false;
+  // Drawing straight into the window's back buffer (fbo_ is 0 then).
+  bool direct_ = false;
+  // GL's window y of the bottom of a Direct3D rectangle starting at row y, h rows high.
+  GLint GLRowOf(LONG y, LONG h) const { return direct_ ? GLint(LONG(height_) - y - h) : GLint(y); }
   GLint maxTextureSize_ = 2048;
   // Frame pacing: with no wait for vertical sync (or none to be had), Present sleeps out the
   // rest of each frame of the display's refresh rate. 0: not paced.

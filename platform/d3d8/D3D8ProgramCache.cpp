@@ -1,6 +1,7 @@
 #include "platform/d3d8/D3D8ProgramCache.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 bool D3D8ProgramKey::operator==(const D3D8ProgramKey& o) const { return std::memcmp(this, &o, sizeof(*this)) == 0; }
@@ -267,8 +268,12 @@ const D3D8Program* D3D8ProgramCache::Get(const D3D8ProgramKey& key) {
   auto it = programs_.find(key);
   if (it != programs_.end()) return it->second.get();
   auto prog = std::make_unique<D3D8Program>();
-  GLuint vs = Compile(GL_VERTEX_SHADER, VertexSource(key));
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, FragmentSource(key));
+  const std::string vsText = VertexSource(key), fsText = FragmentSource(key);
+  // D3D8_DUMP_PROGRAMS=1 writes each program's sources to stderr as it is built.
+  static const bool dump = std::getenv("D3D8_DUMP_PROGRAMS") != nullptr;
+  if (dump) std::fprintf(stderr, "d3d8: program %zu\n-- vertex --\n%s-- fragment --\n%s", built_, vsText.c_str(), fsText.c_str());
+  GLuint vs = Compile(GL_VERTEX_SHADER, vsText);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fsText);
   if (vs && fs) {
     GLuint p = glCreateProgram();
     glAttachShader(p, vs);

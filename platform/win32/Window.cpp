@@ -448,7 +448,15 @@ HWND CreateWindowEx(DWORD, const char* className, const char* title, DWORD style
   if ((style & WS_POPUP) && x == 0 && y == 0 && width == GetSystemMetrics(SM_CXSCREEN) &&
       height == GetSystemMetrics(SM_CYSCREEN))
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Alpha, depth and stencil in the window's own buffers let the device draw straight into them.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
   SDL_Window* sdl = SDL_CreateWindow(title ? title : "", x, y, width, height, flags);
+  if (!sdl) {
+    SDL_GL_ResetAttributes();
+    sdl = SDL_CreateWindow(title ? title : "", x, y, width, height, flags);
+  }
   if (!sdl) return nullptr;
   auto* w = new LocalWindow;
   w->magic = kLocalMagic;

@@ -13,6 +13,7 @@
 #include <string>
 #include "platform/d3d8/D3D8GL.h"
 #include "platform/d3d8/D3D8Linux.h"
+#include "platform/d3dx8/d3dx8.h"
 #include "scene/tools/ArenaScene.h"
 #include "tests/bench/BenchClock.h"
 
@@ -92,6 +93,143 @@ BENCHMARK(BM_MatchView)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.5)
     ->UseRealTime();
+
+// The floor under every frame: clear, Present (the copy to the window and the swap) and the
+// wait for the frame; with present 0 only the clear and the wait.
+void BM_EmptyFrame(benchmark::State& state) {
+  Device& d = Shared();
+  if (!d.dev) {
+    state.SkipWithError("no game directory or no OpenGL display (run under Xvfb, set GAME_DIR)");
+    return;
+  }
+  DWORD pixel;
+  FrameClock clock;
+  for (auto _ : state) {
+    d.dev->BeginScene();
+    d.dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF000000, 1.0f, 0);
+    d.dev->EndScene();
+    if (state.range(0)) d.dev->Present(nullptr, nullptr, nullptr, nullptr);
+    D3D8_ReadBackBuffer(d.dev, 0, 0, 1, 1, &pixel);
+  }
+  clock.Report(state, double(state.iterations()));
+}
+BENCHMARK(BM_EmptyFrame)->Arg(1)->Arg(0)->ArgName("present")->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+
+// Eight full-screen layers per frame, one kind each run, to price a screen of fragments:
+// kind 0 an interface picture (pre-transformed, one point-sampled texture, no depth), 1 the same
+// blended, 2 a lit picture in an orthographic view with the depth test ALWAYS (the way the
+// menus draw), 3 a world surface (mip-mapped texture times lit colour, lightmap, depth test).
+void BM_FullScreenLayers(benchmark::State& state) {
+  Device& d = Shared();
+  if (!d.dev) {
+    state.SkipWithError("no game directory or no OpenGL display (run under Xvfb, set GAME_DIR)");
+    return;
+  }
+  IDirect3DDevice8* dev = d.dev;
+  const int kind = int(state.range(0));
+  IDirect3DTexture8* tex = nullptr;
+  IDirect3DTexture8* lm = nullptr;
+  D3DXCreateTexture(dev, 512, 512, kind == 3 ? 0 : 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &tex);
+  dev->CreateTexture(256, 256, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &lm);
+  for (IDirect3DTexture8* t : {tex, lm}) {
+    for (DWORD l = 0; l < t->GetLevelCount(); ++l) {
+      D3DSURFACE_DESC desc;
+      t->GetLevelDesc(l, &desc);
+      D3DLOCKED_RECT r;
+      t->LockRect(l, &r, nullptr, 0);
+      for (UINT y = 0; y < desc.Height; ++y)
+        for (UINT x = 0; x < desc.Width; ++x)
+          reinterpret_cast<DWORD*>(static_cast<BYTE*>(r.pBits) + y * r.Pitch)[x] =
+              0x80000000u | ((x * 7) & 255) << 16 | ((y * 5) & 255) << 8 | ((x ^ y) & 255);
+      t->UnlockRect(l);
+    }
+  }
+  struct RhwVertex {
+    float x, y, z, rhw, u, v;
+  };
+  struct WorldVertex {
+    float x, y, z, nx, ny, nz, u, v, u2, v2;
+  };
+  const float W = float(kW), H = float(kH);
+  RhwVertex rhw[4] = {{0, 0, 0.5f, 1, 0, 0}, {W, 0, 0.5f, 1, 1, 0}, {0, H, 0.5f, 1, 0, 1}, {W, H, 0.5f, 1, 1, 1}};
+  WorldVertex world[4] = {{-W / 2, H / 2, 0.5f, 0, 0, -1, 0, 0, 0, 0},
+                          {W / 2, H / 2, 0.5f, 0, 0, -1, 4, 0, 1, 0},
+                          {-W / 2, -H / 2, 0.5f, 0, 0, -1, 0, 3, 0, 1},
+                          {W / 2, -H / 2, 0.5f, 0, 0, -1, 4, 3, 1, 1}};
+  D3DXMATRIX id, ortho;
+  D3DXMatrixIdentity(&id);
+  D3DXMatrixOrthoLH(&ortho, W, H, 0.0f, 1.0f);
+  D3DMATERIAL8 mat{};
+  mat.Diffuse = mat.Ambient = D3DCOLORVALUE{1, 1, 1, 1};
+  D3DLIGHT8 light{};
+  light.Type = D3DLIGHT_DIRECTIONAL;
+  light.Diffuse = D3DCOLORVALUE{1, 1, 1, 1};
+  light.Direction = D3DVECTOR{0, 0, 1};
+  auto frame = [&]() {
+    dev->BeginScene();
+    dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF000000, 1.0f, 0);
+    dev->SetTransform(D3DTS_WORLD, &id);
+    dev->SetTransform(D3DTS_VIEW, &id);
+    dev->SetTransform(D3DTS_PROJECTION, &ortho);
+    dev->SetMaterial(&mat);
+    dev->SetLight(0, &light);
+    dev->LightEnable(0, TRUE);
+    dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    dev->SetRenderState(D3DRS_LIGHTING, kind >= 2);
+    dev->SetRenderState(D3DRS_ZENABLE, kind >= 2);
+    dev->SetRenderState(D3DRS_ZFUNC, kind == 2 ? D3DCMP_ALWAYS : D3DCMP_LESSEQUAL);
+    dev->SetRenderState(D3DRS_ALPHABLENDENABLE, kind == 1);
+    dev->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    dev->SetTexture(0, tex);
+    dev->SetTextureStageState(0, D3DTSS_COLOROP, kind >= 2 ? D3DTOP_MODULATE : D3DTOP_SELECTARG1);
+    dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    dev->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    dev->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    dev->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    const DWORD filter = kind == 3 ? D3DTEXF_LINEAR : D3DTEXF_POINT;
+    for (DWORD s = 0; s < 2; ++s) {
+      dev->SetTextureStageState(s, D3DTSS_MINFILTER, filter);
+      dev->SetTextureStageState(s, D3DTSS_MAGFILTER, filter);
+      dev->SetTextureStageState(s, D3DTSS_MIPFILTER, kind == 3 ? D3DTEXF_POINT : D3DTEXF_NONE);
+    }
+    if (kind == 3) {
+      dev->SetTexture(1, lm);
+      dev->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_BLENDTEXTUREALPHA);
+      dev->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+      dev->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
+      dev->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 1);
+    }
+    for (int i = 0; i < 8; ++i) {
+      if (kind <= 1) {
+        dev->SetVertexShader(D3DFVF_XYZRHW | D3DFVF_TEX1);
+        dev->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, rhw, sizeof(RhwVertex));
+      } else {
+        for (auto& v : world) v.z = 0.9f - 0.1f * float(i);  // each layer in front of the last
+        dev->SetVertexShader(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX2);
+        dev->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, world, sizeof(WorldVertex));
+      }
+    }
+    dev->SetTexture(0, nullptr);
+    dev->SetTexture(1, nullptr);
+    dev->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    dev->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 1);
+    dev->EndScene();
+    dev->Present(nullptr, nullptr, nullptr, nullptr);
+  };
+  DWORD pixel;
+  frame();
+  D3D8_ReadBackBuffer(dev, 0, 0, 1, 1, &pixel);
+  FrameClock clock;
+  for (auto _ : state) {
+    frame();
+    D3D8_ReadBackBuffer(dev, 0, 0, 1, 1, &pixel);
+  }
+  clock.Report(state, double(state.iterations()));
+  tex->Release();
+  lm->Release();
+}
+BENCHMARK(BM_FullScreenLayers)->DenseRange(0, 3)->ArgName("kind")->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
 }  // namespace
 
