@@ -115,10 +115,11 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame)->Arg(1)->Arg(0)->ArgName("present")->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
-// Eight full-screen layers per frame, one kind each run, to price a screen of fragments:
-// kind 0 an interface picture (pre-transformed, one point-sampled texture, no depth), 1 the same
-// blended, 2 a lit picture in an orthographic view with the depth test ALWAYS (the way the
-// menus draw), 3 a world surface (mip-mapped texture times lit colour, lightmap, depth test).
+// Eight full-screen layers per frame, to price a screen of fragments by what a layer uses.
+// The argument is a set of features: 1 lit (a world quad in an orthographic view, else
+// pre-transformed), 2 depth test (each layer in front of the last), 4 bilinear filter (else
+// point), 8 mip-mapped texture, 16 a lightmap stage, 32 alpha blend.
+enum LayerFeature { kLit = 1, kDepth = 2, kBilinear = 4, kMip = 8, kLightmap = 16, kBlend = 32 };
 void BM_FullScreenLayers(benchmark::State& state) {
   Device& d = Shared();
   if (!d.dev) {
@@ -126,10 +127,10 @@ void BM_FullScreenLayers(benchmark::State& state) {
     return;
   }
   IDirect3DDevice8* dev = d.dev;
-  const int kind = int(state.range(0));
+  const int f = int(state.range(0));
   IDirect3DTexture8* tex = nullptr;
   IDirect3DTexture8* lm = nullptr;
-  D3DXCreateTexture(dev, 512, 512, kind == 3 ? 0 : 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &tex);
+  D3DXCreateTexture(dev, 512, 512, (f & kMip) ? 0 : 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &tex);
   dev->CreateTexture(256, 256, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &lm);
   for (IDirect3DTexture8* t : {tex, lm}) {
     for (DWORD l = 0; l < t->GetLevelCount(); ++l) {
@@ -145,13 +146,14 @@ void BM_FullScreenLayers(benchmark::State& state) {
     }
   }
   struct RhwVertex {
-    float x, y, z, rhw, u, v;
+    float x, y, z, rhw, u, v, u2, v2;
   };
   struct WorldVertex {
     float x, y, z, nx, ny, nz, u, v, u2, v2;
   };
   const float W = float(kW), H = float(kH);
-  RhwVertex rhw[4] = {{0, 0, 0.5f, 1, 0, 0}, {W, 0, 0.5f, 1, 1, 0}, {0, H, 0.5f, 1, 0, 1}, {W, H, 0.5f, 1, 1, 1}};
+  RhwVertex rhw[4] = {{0, 0, 0.5f, 1, 0, 0, 0, 0}, {W, 0, 0.5f, 1, 4, 0, 1, 0}, {0, H, 0.5f, 1, 0, 3, 0, 1},
+                      {W, H, 0.5f, 1, 4, 3, 1, 1}};
   WorldVertex world[4] = {{-W / 2, H / 2, 0.5f, 0, 0, -1, 0, 0, 0, 0},
                           {W / 2, H / 2, 0.5f, 0, 0, -1, 4, 0, 1, 0},
                           {-W / 2, -H / 2, 0.5f, 0, 0, -1, 0, 3, 0, 1},
@@ -175,25 +177,25 @@ void BM_FullScreenLayers(benchmark::State& state) {
     dev->SetLight(0, &light);
     dev->LightEnable(0, TRUE);
     dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    dev->SetRenderState(D3DRS_LIGHTING, kind >= 2);
-    dev->SetRenderState(D3DRS_ZENABLE, kind >= 2);
-    dev->SetRenderState(D3DRS_ZFUNC, kind == 2 ? D3DCMP_ALWAYS : D3DCMP_LESSEQUAL);
-    dev->SetRenderState(D3DRS_ALPHABLENDENABLE, kind == 1);
+    dev->SetRenderState(D3DRS_LIGHTING, (f & kLit) != 0);
+    dev->SetRenderState(D3DRS_ZENABLE, (f & kDepth) != 0);
+    dev->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+    dev->SetRenderState(D3DRS_ALPHABLENDENABLE, (f & kBlend) != 0);
     dev->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
     dev->SetTexture(0, tex);
-    dev->SetTextureStageState(0, D3DTSS_COLOROP, kind >= 2 ? D3DTOP_MODULATE : D3DTOP_SELECTARG1);
+    dev->SetTextureStageState(0, D3DTSS_COLOROP, (f & kLit) ? D3DTOP_MODULATE : D3DTOP_SELECTARG1);
     dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
     dev->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
     dev->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
     dev->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    const DWORD filter = kind == 3 ? D3DTEXF_LINEAR : D3DTEXF_POINT;
+    const DWORD filter = (f & kBilinear) ? D3DTEXF_LINEAR : D3DTEXF_POINT;
     for (DWORD s = 0; s < 2; ++s) {
       dev->SetTextureStageState(s, D3DTSS_MINFILTER, filter);
       dev->SetTextureStageState(s, D3DTSS_MAGFILTER, filter);
-      dev->SetTextureStageState(s, D3DTSS_MIPFILTER, kind == 3 ? D3DTEXF_POINT : D3DTEXF_NONE);
+      dev->SetTextureStageState(s, D3DTSS_MIPFILTER, (f & kMip) ? D3DTEXF_POINT : D3DTEXF_NONE);
     }
-    if (kind == 3) {
+    if (f & kLightmap) {
       dev->SetTexture(1, lm);
       dev->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_BLENDTEXTUREALPHA);
       dev->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
@@ -201,11 +203,13 @@ void BM_FullScreenLayers(benchmark::State& state) {
       dev->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 1);
     }
     for (int i = 0; i < 8; ++i) {
-      if (kind <= 1) {
-        dev->SetVertexShader(D3DFVF_XYZRHW | D3DFVF_TEX1);
+      const float z = 0.9f - 0.1f * float(i);  // each layer in front of the last
+      if (!(f & kLit)) {
+        for (auto& v : rhw) v.z = z;
+        dev->SetVertexShader(D3DFVF_XYZRHW | D3DFVF_TEX2);
         dev->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, rhw, sizeof(RhwVertex));
       } else {
-        for (auto& v : world) v.z = 0.9f - 0.1f * float(i);  // each layer in front of the last
+        for (auto& v : world) v.z = z;
         dev->SetVertexShader(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX2);
         dev->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, world, sizeof(WorldVertex));
       }
@@ -229,8 +233,21 @@ void BM_FullScreenLayers(benchmark::State& state) {
   tex->Release();
   lm->Release();
 }
-BENCHMARK(BM_FullScreenLayers)->DenseRange(0, 3)->ArgName("kind")->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-
+BENCHMARK(BM_FullScreenLayers)
+    ->ArgName("features")
+    ->Arg(0)
+    ->Arg(kBlend)
+    ->Arg(kBilinear)
+    ->Arg(kLit)
+    ->Arg(kDepth)
+    ->Arg(kLit | kDepth)
+    ->Arg(kLit | kDepth | kBilinear)
+    ->Arg(kLit | kDepth | kBilinear | kMip)
+    ->Arg(kLit | kDepth | kBilinear | kMip | kLightmap)
+    ->Arg(kLit | kDepth | kBilinear | kLightmap)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5)
+    ->UseRealTime();
 }  // namespace
 
 BENCHMARK_MAIN();
