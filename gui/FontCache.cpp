@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "gui/KeyboardLayout.h"
@@ -103,19 +104,30 @@ void ChooseCodePage() {
 
 }  // namespace
 
-FontCache::FontCache() : slots_(new FontSlot[kSlots]) {
-  for (int i = 0; i < kSlots; ++i) {
-    slots_[i].index = i;
-    refs_[i] = 0;
+// A slot's storage is made when the slot is first built and goes when it is cleared, so the
+// cache costs only the slots in use.
+FontCache::FontCache() : slots_(new std::unique_ptr<FontSlot>[kSlots]) {
+  for (int i = 0; i < kSlots; ++i) refs_[i] = 0;
+}
+
+const FontSlot& FontCache::Slot(int index) const {
+  static const FontSlot kEmpty;
+  return slots_ && slots_[index] ? *slots_[index] : kEmpty;
+}
+
+FontSlot& FontCache::SlotAt(int index) {
+  if (!slots_[index]) {
+    slots_[index].reset(new FontSlot());
+    slots_[index]->index = index;
   }
+  return *slots_[index];
 }
 
 FontCache::~FontCache() { FreeStorage(); }
 
 void FontCache::FreeStorage() {
   if (!slots_) return;
-  for (int i = 0; i < kSlots; ++i)
-    if (slots_[i].texture) slots_[i].texture->Release();
+  for (int i = 0; i < kSlots; ++i) ClearSlot(i);
   delete[] slots_;
   slots_ = nullptr;
   free_.clear();
@@ -125,10 +137,9 @@ void FontCache::FreeStorage() {
 }
 
 void FontCache::ClearSlot(int index) {
-  FontSlot& s = slots_[index];
-  if (s.texture) s.texture->Release();
-  s = FontSlot();
-  s.index = index;
+  if (!slots_[index]) return;
+  if (slots_[index]->texture) slots_[index]->texture->Release();
+  slots_[index].reset();
 }
 
 bool FontCache::Init(IDirect3DDevice8* device) {
@@ -144,7 +155,7 @@ bool FontCache::Init(IDirect3DDevice8* device) {
 bool FontCache::Find(int size, const char* face, int bold, int italic, int* index) const {
   if (!slots_ || !face) return false;
   for (int i : used_) {
-    const FontSlot& s = slots_[i];
+    const FontSlot& s = *slots_[i];
     if (std::strcmp(s.face.GetText(), face) == 0 && s.size == size && s.bold == bold && s.italic == italic) {
       if (index) *index = i;
       return true;
@@ -158,7 +169,7 @@ bool FontCache::Acquire(int size, const char* face, int bold, int italic, FontSl
   int index = -1;
   if (Find(size, face, bold, italic, &index)) {
     ++refs_[index];
-    if (slot) *slot = &slots_[index];
+    if (slot) *slot = &SlotAt(index);
     return true;
   }
   if (free_.empty()) return false;
@@ -166,7 +177,7 @@ bool FontCache::Acquire(int size, const char* face, int bold, int italic, FontSl
   if (!BuildSlot(index, face, size, bold, italic)) return false;
   used_.push_back(index);
   refs_[index] = 1;
-  if (slot) *slot = &slots_[index];
+  if (slot) *slot = &SlotAt(index);
   free_.erase(free_.begin());
   return true;
 }
@@ -200,7 +211,7 @@ int FontCache::CappedSide(int size, int maxTextureWidth, float* scale) {
 
 bool FontCache::BuildSlot(int index, const char* face, int size, int bold, int italic) {
   if (!device_ || !slots_ || index < 0 || index >= kSlots || !face) return false;
-  FontSlot& s = slots_[index];
+  FontSlot& s = SlotAt(index);
   s.face.Assign(face);
   s.size = size;
   s.bold = bold;

@@ -3,6 +3,7 @@
 // fonts of the same style share it by reference count. One cache serves the program (GlobalFontCache): the first
 // Font::Create makes it, the last Font::Release deletes it.
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "app/String260.h"
@@ -46,7 +47,7 @@ class FontCache {
   int RefCount(int index) const { return index >= 0 && index < kSlots ? refs_[index] : 0; }
   const std::vector<int>& FreeList() const { return free_; }
   const std::vector<int>& UsedList() const { return used_; }
-  const FontSlot& Slot(int index) const { return slots_[index]; }
+  const FontSlot& Slot(int index) const;
 
   // The texture side for a size before any cap by the device.
   static int WantedSide(int size);
@@ -56,8 +57,9 @@ class FontCache {
 
  private:
   void ClearSlot(int index);
+  FontSlot& SlotAt(int index);  // made when first needed
 
-  FontSlot* slots_;
+  std::unique_ptr<FontSlot>* slots_;
   int refs_[kSlots];
   std::vector<int> free_;
   std::vector<int> used_;

@@ -1,6 +1,7 @@
 // The bytes of a vertex or index buffer: kept in memory (locks may read them back) and in a
 // GL buffer, made at the first draw and then brought up to date at the first draw after a
-// change (many locks between two draws cost one upload).
+// change (many locks between two draws cost one upload). The memory is taken at the first
+// lock or draw (zeros until written), so a buffer that is never used costs none.
 #pragma once
 #include <vector>
 
@@ -20,11 +21,13 @@ class D3D8BufferData {
   void Bind(D3D8Device* device, GLenum target, GLenum usage);
   // Deletes the GL buffer (at once on the device's thread, else at its next draw).
   void Free(D3D8Device* device);
-  UINT Size() const { return UINT(bytes_.size()); }
-  const BYTE* Data() const { return bytes_.data(); }
+  UINT Size() const { return length_; }
+  const BYTE* Data() const { return Bytes(); }
 
  private:
-  std::vector<BYTE> bytes_;
+  BYTE* Bytes() const;
+  mutable std::vector<BYTE> bytes_;
+  UINT length_ = 0;
   GLuint gl_ = 0;
   UINT dirtyBegin_ = 0, dirtyEnd_ = 0;
   int locks_ = 0;

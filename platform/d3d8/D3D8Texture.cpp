@@ -170,14 +170,17 @@ void D3D8Texture::Upload(UINT i) {
 void D3D8Texture::MakeGL(bool mipmaps) {
   if (gl_) {
     device_->GLBindTexture(gl_);
-    return;
+  } else {
+    glGenTextures(1, &gl_);
+    device_->GLBindTexture(gl_);
   }
-  glGenTextures(1, &gl_);
-  device_->GLBindTexture(gl_);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels_.size() - 1));
-  // A filter without mipmaps before the first upload: the driver then stores the top level
-  // alone (it stores the whole chain when the levels come).
-  if (!mipmaps) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  // With the top level alone the driver stores only that level; it makes room for the whole
+  // chain when the highest level grows.
+  const GLint maxLevel = mipmaps ? GLint(levels_.size() - 1) : 0;
+  if (glMaxLevel_ < maxLevel) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, maxLevel);
+    glMaxLevel_ = maxLevel;
+  }
 }
 
 GLuint D3D8Texture::PrepareForDraw(bool mipmaps) {

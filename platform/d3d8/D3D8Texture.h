@@ -99,6 +99,7 @@ class D3D8Texture final : public D3D8Resource<IDirect3DTexture8> {
   DWORD usage_ = 0;
   DWORD lod_ = 0;
   GLuint gl_ = 0;
+  GLint glMaxLevel_ = -1;  // GL_TEXTURE_MAX_LEVEL given to the GL texture
   bool dirty_ = true;
   const D3D8FormatInfo* info_ = nullptr;
 };

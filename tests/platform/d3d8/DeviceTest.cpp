@@ -429,6 +429,24 @@ TEST_F(GLTest, BuffersDrawAndRefuseOutOfRange) {
   EXPECT_EQ(dev_->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3DERR_INVALIDCALL);
   EXPECT_EQ(vb->Release(), 0u);
   EXPECT_EQ(ib->Release(), 0u);
+
+  // Fresh buffers (their memory is taken at the first lock) read zeros and keep their size.
+  ASSERT_EQ(dev_->CreateVertexBuffer(4096, 0, 0, D3DPOOL_MANAGED, &vb), D3D_OK);
+  ASSERT_EQ(dev_->CreateIndexBuffer(64, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib), D3D_OK);
+  D3DVERTEXBUFFER_DESC vd;
+  ASSERT_EQ(vb->GetDesc(&vd), D3D_OK);
+  EXPECT_EQ(vd.Size, 4096u);
+  BYTE* bytes = nullptr;
+  ASSERT_EQ(vb->Lock(4000, 96, &bytes, D3DLOCK_READONLY), D3D_OK);
+  int nonzero = 0;
+  for (int i = 0; i < 96; ++i) nonzero += bytes[i] != 0;
+  vb->Unlock();
+  ASSERT_EQ(ib->Lock(0, 0, &bytes, 0), D3D_OK);
+  for (int i = 0; i < 64; ++i) nonzero += bytes[i] != 0;
+  ib->Unlock();
+  EXPECT_EQ(nonzero, 0);
+  EXPECT_EQ(vb->Release(), 0u);
+  EXPECT_EQ(ib->Release(), 0u);
 }
 
 // A lost device answers DEVICELOST, then DEVICENOTRESET; Reset is refused while a
