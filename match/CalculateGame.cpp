@@ -96,6 +96,14 @@ void UpdateShadows() {
 
 }  // namespace
 
+void ShowLeaveQuestion() {
+  if (!MYesNo || !MatchDevice) return;
+  MYesNo->Show(MenuText("Interface.YesNo.Msg3"));
+  g_leaveOpen = 1;
+}
+
+bool LeaveQuestionOpen() { return g_leaveOpen && MYesNo && MYesNo->open; }
+
 int CalculateGame(const FrameInput& input) {
   float dt = MatchStepOverride > 0 ? MatchStepOverride : static_cast<float>(MatchTimer.GetLap());
   if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
@@ -164,8 +172,7 @@ int CalculateGame(const FrameInput& input) {
   } else {
     // Plug-in: the chat line takes the keys while ChatOpen.
     if (input.Pressed(0x01) && MYesNo && MatchDevice && !ChatOpen) {
-      MYesNo->Show(MenuText("Interface.YesNo.Msg3"));
-      g_leaveOpen = 1;
+      ShowLeaveQuestion();
       return 0;
     }
     if (PeerLeft) {

@@ -233,6 +233,10 @@ void NewMatch();
 void StartPoint();
 void Serve(float dt, const FrameInput& input);
 void SetFog(DWORD colour, float start, float end);
+// The question whether to leave the match (Escape): shown on the shell's yes/no dialog, and
+// whether it is open (the save record keeps it across a device reset).
+void ShowLeaveQuestion();
+bool LeaveQuestionOpen();
 
 // The level table: world and bonus game of a numbered game (-1 single game, 0 two-on-two,
 // 1..12); a selection outside the table gives world 1 without a bonus game.

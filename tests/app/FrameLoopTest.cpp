@@ -43,16 +43,6 @@ const char kMenuFixture[] =
     "\t</Interface>\n</Menu>\n";
 
 
-void PushKey(SDL_Scancode sc, bool down) {
-  SDL_Event e;
-  std::memset(&e, 0, sizeof e);
-  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.windowID = SDL_GetWindowID(Win32_GetSDLWindow(MainWindow));
-  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.scancode = sc;
-  SDL_PushEvent(&e);
-}
-
 bool QuitPosted(int* code) {
   MSG msg;
   while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
@@ -193,28 +183,28 @@ TEST(FrameLoop, StartUpMenusDeviceRecoveryAndQuit) {
 
   // F1 opens the help overlay over any screen; while it is open the screen gets no keys, so
   // Escape closes the overlay and leaves the menus running.
-  PushKey(SDL_SCANCODE_F1, true);
+  PushShellKey(SDL_SCANCODE_F1, true);
   ASSERT_EQ(RenderLoop(), S_OK);
-  PushKey(SDL_SCANCODE_F1, false);
+  PushShellKey(SDL_SCANCODE_F1, false);
   EXPECT_TRUE(MHelpMenu->IsOpen());
-  PushKey(SDL_SCANCODE_ESCAPE, true);
+  PushShellKey(SDL_SCANCODE_ESCAPE, true);
   ASSERT_EQ(RenderLoop(), S_OK);
-  PushKey(SDL_SCANCODE_ESCAPE, false);
+  PushShellKey(SDL_SCANCODE_ESCAPE, false);
   ASSERT_EQ(RenderLoop(), S_OK);
   EXPECT_FALSE(MHelpMenu->IsOpen());
   EXPECT_EQ(GameState, GAME_STATE_MENU);
 
   // Escape on the start screen asks whether to leave; Left moves to Yes and Enter answers:
   // the quit action, and the frame after ends undrawn with the quit message, code 1.
-  PushKey(SDL_SCANCODE_ESCAPE, true);
+  PushShellKey(SDL_SCANCODE_ESCAPE, true);
   ASSERT_EQ(RenderLoop(), S_OK);
-  PushKey(SDL_SCANCODE_ESCAPE, false);
+  PushShellKey(SDL_SCANCODE_ESCAPE, false);
   ASSERT_EQ(RenderLoop(), S_OK);
   EXPECT_TRUE(MYesNo->open);
   for (SDL_Scancode key : {SDL_SCANCODE_LEFT, SDL_SCANCODE_RETURN}) {
-    PushKey(key, true);
+    PushShellKey(key, true);
     ASSERT_EQ(RenderLoop(), S_OK);
-    PushKey(key, false);
+    PushShellKey(key, false);
     ASSERT_EQ(RenderLoop(), S_OK);
   }
   if (GameState != GAME_STATE_EXIT) {

@@ -28,3 +28,6 @@ void LinkGameData(const std::string& startDir);
 // game window into MainWindow, as the program entry does; false without a display
 // (tests/app/ShellWindow.cpp, in shell_window_support: it needs the shell).
 bool CreateShellWindow();
+// Sends a key press or release (an SDL scancode) to that window, as the keyboard would
+// (tests/app/ShellWindow.cpp).
+void PushShellKey(int scancode, bool down);

@@ -4,6 +4,8 @@
 #include "app/Globals.h"
 #include "tests/app/ShellTestSupport.h"
 
+#include <SDL.h>
+
 #include <cstring>
 
 bool CreateShellWindow() {
@@ -23,4 +25,14 @@ bool CreateShellWindow() {
   if (!MainWindow) return false;
   ShowWindow(MainWindow, SW_SHOWNORMAL);
   return true;
+}
+
+void PushShellKey(int scancode, bool down) {
+  SDL_Event e;
+  std::memset(&e, 0, sizeof e);
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.windowID = SDL_GetWindowID(Win32_GetSDLWindow(MainWindow));
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+  SDL_PushEvent(&e);
 }
