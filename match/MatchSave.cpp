@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/FileWriter.h"
 #include "app/Globals.h"
 #include "match/ArenaScenery.h"
 #include "match/GameScreen.h"
@@ -33,7 +34,6 @@ const char SavedGameFile[] = "Save\\savg.s";
 
 namespace {
 
-const char kTemporaryFile[] = "Save\\savg.s.tmp";
 constexpr int kScoreLimit = 100000;  // far beyond any game; keeps the score display's digits sane
 
 bool In(int v, int lo, int hi) { return v >= lo && v <= hi; }
@@ -296,6 +296,8 @@ void ApplyBonus(const SavedGame& r) {
   }
   if (Bonus7) {
     for (int i = 0; i < 2; ++i) Bonus7->FanSpeed[i] = r.FanSpeed[i], Bonus7->FanZ[i] = r.FanZ[i];
+    // After a point the fans glide back at the speed their farthest reach gave.
+    Bonus7->ReturnSpeed = std::fmax(std::fabs(r.FanZ[0]), std::fabs(r.FanZ[1]));
   }
   if (Bonus8) {
     Bonus8->NetZ = r.NetZ;
@@ -516,26 +518,9 @@ void ApplySavedGame(const SavedGame& r) {
 
 bool WriteSavedGameFile(const SavedGame& r) {
   CreateDirectory(InStartDirectory("Save").c_str(), nullptr);
-  const std::string path = InStartDirectory(SavedGameFile);
-  const std::string temporary = InStartDirectory(kTemporaryFile);
-  FILE* f = std::fopen(temporary.c_str(), "wb");
-  if (!f) {
-    MatchLog("SaveGame: cannot create %s (%s); the match is kept in memory", kTemporaryFile, std::strerror(errno));
-    return false;
-  }
-  const bool written = std::fwrite(&r, sizeof r, 1, f) == 1;
-  const bool closed = std::fclose(f) == 0;
-  if (!written || !closed) {
-    MatchLog("SaveGame: cannot write %s; the match is kept in memory", kTemporaryFile);
-    std::remove(temporary.c_str());
-    return false;
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    MatchLog("SaveGame: cannot replace %s (%s); the match is kept in memory", SavedGameFile, std::strerror(errno));
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  if (WriteFileReplacing(InStartDirectory(SavedGameFile), &r, sizeof r, "the saved match")) return true;
+  MatchLog("SaveGame: %s could not be written; the match is kept in memory", SavedGameFile);
+  return false;
 }
 
 bool ReadSavedGameFile(SavedGame& r) {
