@@ -79,6 +79,9 @@ TEST(MatchSaveDevice, ARallyGoesOnAfterALostDeviceAsItWasDrawn) {
   {
     Settings s;
     s.LoadOrCreate();
+    // A display mode smaller than the window: the device draws off the window then, so a
+    // frame can be read back after it was shown.
+    s.Width = 800, s.Height = 600;
     s.GameSelection = -1;  // a single game in the first hall
     s.OpponentNumber = 6;
     s.BonusCheck[2] = 0;   // no referee messages over the table
