@@ -14,6 +14,7 @@
 #include "match/GameScreen.h"
 #include "match/MatchGlobals.h"
 #include "match/Replay.h"
+#include "match/TrainingGame.h"
 #include "match/bonus/Bonus1.h"
 #include "match/bonus/Bonus10.h"
 #include "match/bonus/Bonus11.h"
@@ -123,22 +124,61 @@ void ApplyPartnerPath(const SavedGame& r) {
 bool TrainingSection() { return TrainingFlag && TrainingGame; }
 
 void FillTraining(SavedGame& r) {
-  // Plug-in: TrainingGame's Aim (position, forward), AimShown, the frames of Gun and
-  // GunStand, GunShown, LessonRallyState, Lesson, Step, ShotCount, MoveAllowed, MenuOpen.
-  (void)r;
+  const class TrainingGame* t = TrainingGame;
+  float f[9] = {};
+  GetFrame(t->Aim, f);
+  Copy3(r.AimPosition, f), Copy3(r.AimForward, f + 3);
+  r.AimShown = t->AimShown;
+  GetFrame(t->Gun, r.GunFrame);
+  GetFrame(t->GunStand, r.GunStandFrame);
+  r.GunShown = t->GunShown;
+  r.LessonRallyState = t->LessonRallyState;
+  r.Lesson = t->Lesson;
+  r.Step = t->Step;
+  r.ShotCount = t->ShotCount;
+  r.MoveAllowed = t->MoveAllowed;
+  r.MenuOpen = t->MenuOpen;
 }
 
 const char* CheckTraining(const SavedGame& r) {
-  // Plug-in: the lesson and step within the lessons' scripts, the lesson's rally state, the
-  // shown and allowed flags 0 or 1, the frames sane.
-  (void)r;
+  if (!In(r.Lesson, 1, kLessonCount)) return "lesson";
+  const bool endOfLast = r.Lesson == kLessonCount && r.Step == 100;  // the last lesson's closing step
+  if (!In(r.Step, 1, LessonStepCount(r.Lesson) + 1) && !endOfLast) return "lesson step";
+  switch (r.LessonRallyState) {
+    case 0: case RALLY_PLAY: case RALLY_WAIT_SERVE: case RALLY_SERVE: case RALLY_POINT_OVER: break;
+    default: return "lesson rally state";
+  }
+  for (int v : {r.AimShown, r.GunShown, r.MoveAllowed, r.MenuOpen})
+    if (!Flag(v)) return "lesson flags";
+  if (!In(r.ShotCount, 0, kScoreLimit)) return "lesson shots";
+  const float aim[9] = {r.AimPosition[0], r.AimPosition[1], r.AimPosition[2], r.AimForward[0], r.AimForward[1],
+                        r.AimForward[2], 0, 1, 0};
+  if (!FrameSane(aim) || !FrameSane(r.GunFrame) || !FrameSane(r.GunStandFrame)) return "training models";
   return nullptr;
 }
 
 void ApplyTraining(const SavedGame& r) {
-  // Plug-in: the fields back into TrainingGame (the aim's up is (0, 1, 0)), then
-  // TrainingGame::SyncStepGlobals and TrainingGame::LoadLessonText.
-  (void)r;
+  class TrainingGame* t = TrainingGame;
+  if (t->Aim) {
+    const D3DXVECTOR3 p = Vec(r.AimPosition), f = Vec(r.AimForward), up(0, 1, 0);
+    t->Aim->SetFrame(&p, &f, &up);
+  }
+  t->AimShown = r.AimShown;
+  SetFrame(t->Gun, r.GunFrame);
+  SetFrame(t->GunStand, r.GunStandFrame);
+  t->GunShown = r.GunShown;
+  t->LessonRallyState = r.LessonRallyState;
+  t->Lesson = r.Lesson;
+  t->Step = r.Step;
+  t->ShotCount = r.ShotCount;
+  t->MoveAllowed = r.MoveAllowed;
+  t->MenuOpen = r.MenuOpen;
+  // A ball served or fired is still in flight: it flies on (for the lesson's full time)
+  // instead of hanging where the device was lost.
+  t->BallInPlay = r.LessonRallyState == RALLY_SERVE || r.LessonRallyState == RALLY_PLAY ? 1 : 0;
+  t->InPlayTime = 0;
+  t->SyncStepGlobals();
+  t->LoadLessonText();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -423,8 +463,9 @@ const char* CheckSavedGame(const SavedGame& r) {
   for (int player : {r.DoublesServer, r.DoublesReceiver, r.GameFirstDoublesServer, r.GameFirstDoublesReceiver})
     if (!In(player, 0, 2)) return "doubles order";
   switch (r.RallyState) {
-    case RALLY_PLAY: case RALLY_LEAVE: case RALLY_WAIT_SERVE: case RALLY_SERVE: case RALLY_POINT_OVER:
-    case RALLY_REPLAY:
+    case RALLY_LEAVE:
+      break;
+    case RALLY_PLAY: case RALLY_WAIT_SERVE: case RALLY_SERVE: case RALLY_POINT_OVER: case RALLY_REPLAY:
       if (TrainingFlag) return "rally state";
       break;
     case RALLY_TRAINING:

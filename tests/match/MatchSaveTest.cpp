@@ -15,6 +15,7 @@
 #include "app/Settings.h"
 #include "match/MatchGlobals.h"
 #include "match/MatchSave.h"
+#include "match/TrainingGame.h"
 #include "match/bonus/Bonus10.h"
 #include "match/bonus/Bonus3.h"
 #include "match/bonus/BonusCommon.h"
@@ -175,6 +176,20 @@ bool PlayIntoRally(MatchHarness& h, size_t points) {
   return false;
 }
 
+// In a lesson of the ball machine: clicks now and then (a step waits for one) until a ball of
+// the machine flies after a few steps.
+bool PlayIntoLesson(MatchHarness& h) {
+  for (int i = 0; i < 60 * 60 * 2; ++i) {
+    FrameInput in;
+    if (i % 90 == 45) in.SetMouse(InputPressed, 0);
+    CalculateGame(in);
+    class TrainingGame* t = TrainingGame;
+    if (t && t->Step >= 3 && t->BallInPlay && t->InPlayTime > 0.2f && Ball.Position[1] > 60) return true;
+  }
+  (void)h;
+  return false;
+}
+
 // The match is released and continued, as the frame loop does it after the reset, and its
 // record read back; the one frame of the continue steps a millionth of a second.
 bool ContinueStill(SavedGame* after) {
@@ -204,15 +219,18 @@ TEST(MatchSave, EveryModeComesBackWhereItWasAfterALostDevice) {
   struct Mode {
     const char* name;
     int bonus;     // -1 single game, 0 two-on-two, 1..12 a bonus game
+    int training;  // a training lesson instead of a match
   };
-  const Mode modes[] = {{"single", -1}, {"doubles", 0}, {"lids", 1},     {"tokens", 2}, {"coins", 3},
-                        {"rings", 4},   {"spots", 5},   {"whirlwinds", 6}, {"fans", 7}, {"moving net", 8},
-                        {"barrier", 9}, {"puzzle", 10}, {"tiles", 11},   {"flags", 12}};
+  const Mode modes[] = {{"single", -1, 0},    {"doubles", 0, 0},  {"lids", 1, 0},      {"tokens", 2, 0},
+                        {"coins", 3, 0},      {"rings", 4, 0},    {"spots", 5, 0},     {"whirlwinds", 6, 0},
+                        {"fans", 7, 0},       {"moving net", 8, 0}, {"barrier", 9, 0}, {"puzzle", 10, 0},
+                        {"tiles", 11, 0},     {"flags", 12, 0},   {"machine lesson", -1, 3}};
   for (const Mode& m : modes) {
     SCOPED_TRACE(m.name);
     HarnessOptions o;
     o.seed = 7;
     o.game = m.bonus > 0 ? SelectionOf(m.bonus) : 0;
+    o.training = m.training;
     MatchHarness h(o);
     if (m.bonus == 0) {
       Settings s;
@@ -223,7 +241,7 @@ TEST(MatchSave, EveryModeComesBackWhereItWasAfterALostDevice) {
     ASSERT_TRUE(h.Start());
     ASSERT_EQ(DoublesFlag, m.bonus == 0 ? 1 : 0);
     ASSERT_EQ(CurrentBonusGame(), m.bonus > 0 ? m.bonus : 0);
-    ASSERT_TRUE(PlayIntoRally(h, 3)) << "no rally under way";
+    ASSERT_TRUE(m.training ? PlayIntoLesson(h) : PlayIntoRally(h, 3)) << "no rally or lesson ball under way";
 
     SavedGame before;
     FillSavedGame(before);
@@ -232,7 +250,7 @@ TEST(MatchSave, EveryModeComesBackWhereItWasAfterALostDevice) {
       EXPECT_TRUE(AllZero(before, s.begin, s.end)) << s.name << " is not zero";
     }
     EXPECT_TRUE(AllZero(before, 48, 52) && AllZero(before, 60, 64)) << "reserved words";
-    EXPECT_EQ(before.RallyState, RALLY_PLAY);
+    EXPECT_EQ(before.RallyState, m.training ? RALLY_TRAINING : RALLY_PLAY);
 
     SaveGame();
     SaveGame();  // every frame of the loss saves again
@@ -253,6 +271,18 @@ TEST(MatchSave, EveryModeComesBackWhereItWasAfterALostDevice) {
         EXPECT_FLOAT_EQ(bonus::PositionOf(Bonus3->Shadows[Bonus3->Index[h2]]).y, 2.0f) << "coin shadow height";
     }
 
+    if (m.training) {
+      // The lesson's ball flies on and the lesson goes on from its step.
+      ASSERT_NE(TrainingGame, nullptr);
+      EXPECT_EQ(before.Lesson, m.training);
+      EXPECT_EQ(TrainingGame->BallInPlay, 1);
+      EXPECT_EQ(NextLesson, before.Lesson);
+      EXPECT_EQ(NextStep, before.Step);
+      const float y = Ball.Position[1];
+      for (int i = 0; i < 10; ++i) h.Frame();
+      EXPECT_NE(Ball.Position[1], y) << "the ball hangs in the air";
+      continue;
+    }
     // Play goes on from there.
     const size_t points = h.points.size();
     for (int i = 0; i < 60 * 60 && h.points.size() == points; ++i) h.Frame();
@@ -317,7 +347,7 @@ TEST(MatchSave, AReplayIsSavedAsTheWaitForTheServe) {
 TEST(MatchSave, ADamagedCopyStartsTheMatchAfresh) {
   struct Case {
     const char* name;
-    int bonus;                                    // the match's bonus game, -1 none
+    int bonus;                                    // the match's bonus game, -1 none, -L lesson L
     std::function<void(std::string&)> damage;     // on the bytes of a good copy
     const char* log;                              // what the log says
   };
@@ -340,15 +370,18 @@ TEST(MatchSave, ADamagedCopyStartsTheMatchAfresh) {
       {"coin index", 3, word(552, 7), "damaged (coin index)"},
       {"picture index", 10, word(896, 6), "damaged (picture index)"},
       {"last tile", 11, word(1308, 50), "damaged (last tile)"},
+      {"lesson", -3, word(464, 9), "damaged (lesson)"},
+      {"lesson step", -3, word(468, 40), "damaged (lesson step)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HarnessOptions o;
     o.game = c.bonus > 0 ? SelectionOf(c.bonus) : 0;
+    o.training = c.bonus < -1 ? -c.bonus : 0;
     MatchHarness h(o);
     LogFile log(h.directory);
     ASSERT_TRUE(h.Start());
-    ASSERT_TRUE(PlayIntoRally(h, 2));
+    ASSERT_TRUE(o.training ? PlayIntoLesson(h) : PlayIntoRally(h, 2));
     SaveGame();
     DropKeptGame();  // a continue without the record in memory reads the copy
     std::string bytes = ReadFileBytes(CopyPath(h));
@@ -360,7 +393,10 @@ TEST(MatchSave, ADamagedCopyStartsTheMatchAfresh) {
     EXPECT_NE(log.Text().find(c.log), std::string::npos) << log.Text();
     EXPECT_NE(log.Text().find("a new match starts"), std::string::npos) << log.Text();
     EXPECT_EQ(PlayerSlots[1].PointsPlayed + PlayerSlots[2].PointsPlayed, 0) << "not a fresh match";
-    EXPECT_EQ(RallyState, RALLY_WAIT_SERVE);
+    if (o.training) {
+      EXPECT_EQ(NextStep, 1) << "not a fresh lesson";
+    }
+    EXPECT_EQ(RallyState, o.training ? RALLY_TRAINING : RALLY_WAIT_SERVE);
     EXPECT_EQ(ReadFileBytes(CopyPath(h)), bytes) << "the refused copy is left as it was";
   }
 }
