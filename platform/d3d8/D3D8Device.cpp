@@ -227,20 +227,32 @@ bool D3D8Device::CreateFramebuffer() {
     direct_ = depth >= 24 && stencil >= 8 && red == 8 && alpha >= 8 &&
               !std::getenv("D3D8_OFFSCREEN");
   }
+  if (std::getenv("D3D8_TRACE_FB"))
+    std::fprintf(stderr, "d3d8: %ux%u back buffer, window %dx%d, %s\n", width_, height_, dw, dh,
+                 direct_ ? "window buffers" : "off-screen buffer");
   if (clipControl_) glClipControl(direct_ ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_ZERO_TO_ONE);
   if (direct_) {
     glDrawBuffer(GL_BACK);
     glReadBuffer(GL_BACK);
   } else {
     glGenFramebuffers(1, &fbo_);
-    glGenRenderbuffers(1, &colorRb_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GLsizei(width_), GLsizei(height_));
+    // The colour buffer is a texture laid out as the window's buffers are (blue, green, red,
+    // alpha bytes), so Present's scaling copy reads it without converting each texel.
+    glGenTextures(1, &colorTex_);
+    glBindTexture(GL_TEXTURE_2D, colorTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(width_), GLsizei(height_), 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    ForgetTexture(0);
+    for (auto& b : boundTexture_) b = 0xFFFFFFFF;
     glGenRenderbuffers(1, &depthRb_);
     glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(width_), GLsizei(height_));
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
@@ -270,9 +282,16 @@ void D3D8Device::DestroyFramebuffer() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &fbo_);
   }
-  if (colorRb_) glDeleteRenderbuffers(1, &colorRb_);
+  if (colorTex_) glDeleteTextures(1, &colorTex_);
+  if (presentFbo_) glDeleteFramebuffers(1, &presentFbo_);
+  if (presentTex_) {
+    ForgetTexture(presentTex_);
+    glDeleteTextures(1, &presentTex_);
+  }
+  presentFbo_ = presentTex_ = 0;
+  presentW_ = presentH_ = 0;
   if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
-  fbo_ = colorRb_ = depthRb_ = 0;
+  fbo_ = colorTex_ = depthRb_ = 0;
 }
 
 D3D8Device::~D3D8Device() = default;
@@ -622,6 +641,37 @@ void D3D8Device::PaceFrame() {
   nextFrameNs_ += framePeriodNs_;
 }
 
+bool D3D8Device::ScaleToWindow(int dw, int dh) {
+  if (presentW_ != dw || presentH_ != dh) {
+    if (!presentTex_) glGenTextures(1, &presentTex_);
+    if (!presentFbo_) glGenFramebuffers(1, &presentFbo_);
+    GLBindTexture(presentTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, dw, dh, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, presentFbo_);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, presentTex_, 0);
+    if (glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+    presentW_ = dw;
+    presentH_ = dh;
+    presentFrom_.assign(size_t(width_) * height_, 0);
+    presentTo_.assign(size_t(dw) * size_t(dh), 0);
+  }
+  if (presentFrom_.size() != size_t(width_) * height_) presentFrom_.assign(size_t(width_) * height_, 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glReadPixels(0, 0, GLsizei(width_), GLsizei(height_), GL_BGRA, GL_UNSIGNED_BYTE, presentFrom_.data());
+  scaler_.Scale(presentFrom_.data(), int(width_), int(height_), presentTo_.data(), dw, dh);
+  GLBindTexture(presentTex_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, dw, dh, GL_BGRA, GL_UNSIGNED_BYTE, presentTo_.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  return true;
+}
+
 HRESULT D3D8Device::Present(const RECT*, const RECT*, HWND, const void*) {
   if (!MakeCurrent()) return D3DERR_INVALIDCALL;
   FlushPendingDeletes();
@@ -630,12 +680,21 @@ HRESULT D3D8Device::Present(const RECT*, const RECT*, HWND, const void*) {
   if (!direct_) {
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
-    bool same = UINT(dw) == width_ && UINT(dh) == height_;
-    glBlitFramebuffer(0, 0, GLint(width_), GLint(height_), 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
-                      same ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // The copy to the window turns the rows over (the window's GL rows count from the bottom).
+    // Of another size, the picture is scaled on the CPU into a texture of the window's size
+    // first: the software renderer's filtered copy costs several times more than reading back,
+    // scaling and a plain copy.
+    if ((UINT(dw) != width_ || UINT(dh) != height_) && dw > 0 && dh > 0 && ScaleToWindow(dw, dh)) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, presentFbo_);
+      glBlitFramebuffer(0, 0, dw, dh, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+      bool same = UINT(dw) == width_ && UINT(dh) == height_;
+      glBlitFramebuffer(0, 0, GLint(width_), GLint(height_), 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
+                        same ? GL_NEAREST : GL_LINEAR);
+    }
   }
   SDL_GL_SwapWindow(window_);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);

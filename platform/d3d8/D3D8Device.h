@@ -5,6 +5,8 @@
 // stencil buffer, drawing goes straight to the window's back buffer and Present only swaps;
 // otherwise it goes to an off-screen framebuffer of the back-buffer size, which Present copies
 // (scaled) to the window. Both hold the picture with Direct3D's top row first in memory.
+// Diagnostics: D3D8_OFFSCREEN=1 always uses the off-screen buffer; D3D8_TRACE_FB=1 says on
+// stderr which one a device uses.
 #pragma once
 #include <atomic>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "platform/d3d8/D3D8GL.h"
 #include "platform/d3d8/D3D8Linux.h"
 #include "platform/d3d8/D3D8ProgramCache.h"
+#include "platform/d3d8/D3D8Scale.h"
 #include "platform/d3d8/D3D8StateBlock.h"
 #include "platform/d3d8/d3d8.h"
 
@@ -183,6 +186,8 @@ class D3D8Device final : public IDirect3DDevice8 {
   // Sets the swap interval and the pacing for the present parameters.
   void ApplyPresentationInterval();
   void PaceFrame();
+  // Scales the back buffer into the window-sized texture of presentFbo_; false when GL cannot.
+  bool ScaleToWindow(int dw, int dh);
 
  public:
   void AllowPacing(bool allow);
@@ -196,8 +201,13 @@ class D3D8Device final : public IDirect3DDevice8 {
   D3DPRESENT_PARAMETERS params_{};
   D3DDEVICE_CREATION_PARAMETERS creation_{};
   UINT width_ = 0, height_ = 0;
-  GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+  GLuint fbo_ = 0, colorTex_ = 0, depthRb_ = 0;
   bool clipControl_ = false;
+  // The back buffer scaled to a window of another size at Present.
+  GLuint presentFbo_ = 0, presentTex_ = 0;
+  int presentW_ = 0, presentH_ = 0;
+  std::vector<uint32_t> presentFrom_, presentTo_;
+  D3D8Scaler scaler_;
   // Drawing straight into the window's back buffer (fbo_ is 0 then).
   bool direct_ = false;
   // GL's window y of the bottom of a Direct3D rectangle starting at row y, h rows high.

@@ -115,6 +115,48 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame)->Arg(1)->Arg(0)->ArgName("present")->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
+// The game's own case: an 800 x 600 back buffer shown scaled in a 1024 x 768 window (the
+// desktop keeps its mode), so Present copies and scales every frame.
+void BM_EmptyScaledFrame(benchmark::State& state) {
+  if (!Shared().dev) {
+    state.SkipWithError("no game directory or no OpenGL display (run under Xvfb, set GAME_DIR)");
+    return;
+  }
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  SDL_Window* window = SDL_CreateWindow("scaled", 0, 0, int(kW), int(kH), SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  D3DPRESENT_PARAMETERS pp = {};
+  pp.BackBufferWidth = 800;
+  pp.BackBufferHeight = 600;
+  pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+  pp.BackBufferCount = 1;
+  pp.Windowed = TRUE;
+  pp.EnableAutoDepthStencil = TRUE;
+  pp.AutoDepthStencilFormat = D3DFMT_D24S8;
+  pp.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+  IDirect3DDevice8* dev = nullptr;
+  if (!window || FAILED(D3D8_CreateDeviceForWindow(window, &pp, &dev)) || !dev) {
+    if (window) SDL_DestroyWindow(window);
+    state.SkipWithError("no second device");
+    return;
+  }
+  D3D8_SetFramePacing(dev, false);
+  DWORD pixel;
+  FrameClock clock;
+  for (auto _ : state) {
+    dev->BeginScene();
+    dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF000000, 1.0f, 0);
+    dev->EndScene();
+    dev->Present(nullptr, nullptr, nullptr, nullptr);
+    D3D8_ReadBackBuffer(dev, 0, 0, 1, 1, &pixel);
+  }
+  clock.Report(state, double(state.iterations()));
+  dev->Release();
+  SDL_DestroyWindow(window);
+}
+BENCHMARK(BM_EmptyScaledFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+
 // Eight full-screen layers per frame, to price a screen of fragments by what a layer uses.
 // The argument is a set of features: 1 lit (a world quad in an orthographic view, else
 // pre-transformed), 2 depth test (each layer in front of the last), 4 bilinear filter (else

@@ -1,0 +1,80 @@
+#include "platform/d3d8/D3D8Scale.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Taps and the second tap's weight (0..256) along one axis.
+void Axis(int src, int dst, std::vector<int>* t0, std::vector<int>* t1, std::vector<uint32_t>* w) {
+  t0->resize(size_t(dst));
+  t1->resize(size_t(dst));
+  w->resize(size_t(dst));
+  const double step = double(src) / double(dst);
+  for (int i = 0; i < dst; ++i) {
+    double u = (i + 0.5) * step - 0.5;
+    double f = std::floor(u);
+    int a = int(f);
+    uint32_t weight = uint32_t(std::lround((u - f) * 256.0));
+    int b = a + 1;
+    if (weight == 256) {
+      a = b;
+      weight = 0;
+    }
+    (*t0)[size_t(i)] = std::min(std::max(a, 0), src - 1);
+    (*t1)[size_t(i)] = std::min(std::max(b, 0), src - 1);
+    (*w)[size_t(i)] = weight;
+  }
+}
+
+// Both channel pairs of two pixels mixed at once: (a * (256 - w) + b * w) / 256.
+inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
+  const uint32_t v = 256 - w;
+  uint32_t rb = (((a & 0x00FF00FFu) * v + (b & 0x00FF00FFu) * w + 0x00800080u) >> 8) & 0x00FF00FFu;
+  uint32_t ag = (((a >> 8) & 0x00FF00FFu) * v + ((b >> 8) & 0x00FF00FFu) * w + 0x00800080u) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+}  // namespace
+
+void D3D8Scaler::Prepare(int sw, int sh, int dw, int dh) {
+  if (sw == sw_ && sh == sh_ && dw == dw_ && dh == dh_) return;
+  sw_ = sw, sh_ = sh, dw_ = dw, dh_ = dh;
+  Axis(sw, dw, &x0_, &x1_, &wx_);
+  Axis(sh, dh, &y0_, &y1_, &wy_);
+  for (auto& r : rows_) r.assign(size_t(dw), 0);
+  rowOf_[0] = rowOf_[1] = -1;
+}
+
+int D3D8Scaler::ScaledRow(const uint32_t* src, int row, int keep) {
+  for (int s = 0; s < 2; ++s)
+    if (rowOf_[s] == row) return s;
+  const int slot = keep == 0 ? 1 : 0;
+  const uint32_t* in = src + size_t(row) * size_t(sw_);
+  uint32_t* out = rows_[slot].data();
+  for (int x = 0; x < dw_; ++x) out[x] = Mix(in[x0_[size_t(x)]], in[x1_[size_t(x)]], wx_[size_t(x)]);
+  rowOf_[slot] = row;
+  return slot;
+}
+
+void D3D8Scaler::Scale(const uint32_t* src, int sw, int sh, uint32_t* dst, int dw, int dh) {
+  if (!src || !dst || sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+  Prepare(sw, sh, dw, dh);
+  rowOf_[0] = rowOf_[1] = -1;  // a new picture
+  for (int y = 0; y < dh; ++y) {
+    // Each source row is scaled across once and kept while the next rows of the output use it.
+    const int r0 = y0_[size_t(y)], r1 = y1_[size_t(y)];
+    const int holdsR1 = rowOf_[0] == r1 ? 0 : (rowOf_[1] == r1 ? 1 : -1);
+    const int s0 = ScaledRow(src, r0, holdsR1);
+    const int s1 = ScaledRow(src, r1, s0);
+    const uint32_t* a = rows_[s0].data();
+    const uint32_t* b = rows_[s1].data();
+    const uint32_t w = wy_[size_t(y)];
+    uint32_t* out = dst + size_t(y) * size_t(dw);
+    if (w == 0) {
+      std::copy(a, a + dw, out);
+    } else {
+      for (int x = 0; x < dw; ++x) out[x] = Mix(a[x], b[x], w);
+    }
+  }
+}

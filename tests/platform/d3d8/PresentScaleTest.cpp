@@ -1,0 +1,102 @@
+// A back buffer of another size than its window: the bilinear scaling Present does on the CPU,
+// checked against GL_LINEAR's sampling done in floating point, and the picture reaching the
+// window the right way up.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/d3d8/D3D8GL.h"
+#include "platform/d3d8/D3D8Linux.h"
+#include "platform/d3d8/D3D8Scale.h"
+#include "platform/d3d8/d3d8.h"
+
+namespace {
+
+// GL_LINEAR with clamped edges, one channel, in doubles.
+double Reference(const std::vector<uint32_t>& src, int sw, int sh, double u, double v, int shift) {
+  auto at = [&](int x, int y) {
+    x = std::min(std::max(x, 0), sw - 1);
+    y = std::min(std::max(y, 0), sh - 1);
+    return double((src[size_t(y) * size_t(sw) + size_t(x)] >> shift) & 255);
+  };
+  double fx = std::floor(u), fy = std::floor(v), ax = u - fx, ay = v - fy;
+  int x = int(fx), y = int(fy);
+  return (at(x, y) * (1 - ax) + at(x + 1, y) * ax) * (1 - ay) + (at(x, y + 1) * (1 - ax) + at(x + 1, y + 1) * ax) * ay;
+}
+
+}  // namespace
+
+TEST(PresentScale, BilinearMatchesLinearFilteringWithClampedEdges) {
+  struct Case {
+    int sw, sh, dw, dh;
+  } cases[] = {{800, 600, 1024, 768}, {640, 480, 1024, 768}, {7, 5, 23, 11}, {64, 48, 40, 30}, {3, 3, 3, 3}, {1, 1, 5, 4}};
+  D3D8Scaler scaler;
+  for (const Case& c : cases) {
+    std::vector<uint32_t> src(size_t(c.sw) * size_t(c.sh)), dst(size_t(c.dw) * size_t(c.dh), 0xDEADBEEF);
+    uint32_t seed = 12345;
+    for (auto& p : src) {
+      seed = seed * 1103515245u + 12345u;
+      p = seed ^ (seed >> 13);
+    }
+    scaler.Scale(src.data(), c.sw, c.sh, dst.data(), c.dw, c.dh);
+    int worst = 0;
+    for (int y = 0; y < c.dh; ++y)
+      for (int x = 0; x < c.dw; ++x) {
+        double u = (x + 0.5) * c.sw / c.dw - 0.5, v = (y + 0.5) * c.sh / c.dh - 0.5;
+        for (int shift = 0; shift < 32; shift += 8) {
+          double want = Reference(src, c.sw, c.sh, u, v, shift);
+          int got = int((dst[size_t(y) * size_t(c.dw) + size_t(x)] >> shift) & 255);
+          worst = std::max(worst, int(std::lround(std::fabs(got - want))));
+        }
+      }
+    // Weights in 256ths: within two steps of the exact value.
+    EXPECT_LE(worst, 2) << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh;
+  }
+}
+
+TEST(PresentScale, ScaledPictureReachesTheWindowTheRightWayUp) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("scaled", 0, 0, 64, 48, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  D3DPRESENT_PARAMETERS pp = {};
+  pp.BackBufferWidth = 40;
+  pp.BackBufferHeight = 30;
+  pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+  pp.Windowed = TRUE;
+  pp.EnableAutoDepthStencil = TRUE;
+  pp.AutoDepthStencilFormat = D3DFMT_D24S8;
+  pp.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+  IDirect3DDevice8* dev = nullptr;
+  ASSERT_EQ(D3D8_CreateDeviceForWindow(window, &pp, &dev), D3D_OK);
+  D3D8_SetFramePacing(dev, false);
+  // Red top half, blue bottom half, a green left quarter band in the top half.
+  dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1, 0);
+  D3DRECT top{0, 0, 40, 15}, band{0, 0, 10, 15};
+  dev->Clear(1, &top, D3DCLEAR_TARGET, 0xFFFF0000, 1, 0);
+  dev->Clear(1, &band, D3DCLEAR_TARGET, 0xFF00FF00, 1, 0);
+  for (int frame = 0; frame < 2; ++frame) {  // the second Present reuses the scaling buffers
+    ASSERT_EQ(dev->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    // The window's back buffer keeps the last picture copied to it; GL counts its rows from
+    // the bottom.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    std::vector<uint32_t> px(64 * 48);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, 64, 48, GL_BGRA, GL_UNSIGNED_BYTE, px.data());
+    auto at = [&](int x, int yFromTop) { return px[size_t(47 - yFromTop) * 64 + size_t(x)] & 0xFFFFFF; };
+    EXPECT_EQ(at(40, 5), 0xFF0000u) << "top right";
+    EXPECT_EQ(at(5, 5), 0x00FF00u) << "top left band";
+    EXPECT_EQ(at(32, 40), 0x0000FFu) << "bottom";
+    EXPECT_EQ(at(5, 40), 0x0000FFu) << "bottom left";
+  }
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  EXPECT_EQ(dev->Release(), 0u);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
