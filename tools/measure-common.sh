@@ -3,7 +3,8 @@
 
 # Starts a private Xvfb and the game from a copy of $build/game, with the frame rate dumped by
 # GALLIUM_HUD. Arguments: extra environment assignments for the game. With MEASURE_FRESH set
-# the copy has no profiles and no settings, as on a first start.
+# the copy has no profiles and no settings, as on a first start. MEASURE_WRAP runs the game
+# under a wrapper (for example "heaptrack -o /tmp/trace"); $pid is then the game under it.
 measure_start_game() {
   work=$(mktemp -d)
   pid=; xpid=
@@ -18,8 +19,14 @@ measure_start_game() {
   mkdir "$work/hud"
   cd "$work/game"
   env DISPLAY="$disp" LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_HUD_DUMP_DIR="$work/hud" GALLIUM_HUD=fps \
-    GALLIUM_HUD_PERIOD=1 "$@" ./Tennis >/dev/null 2>&1 &
+    GALLIUM_HUD_PERIOD=1 "$@" ${MEASURE_WRAP:-} ./Tennis >/dev/null 2>&1 &
   pid=$!
+  if [ -n "${MEASURE_WRAP:-}" ]; then
+    local child=
+    for _ in $(seq 100); do child=$(pgrep -x Tennis -P "$pid" || true); [ -n "$child" ] && break; sleep 0.1; done
+    [ -n "$child" ] || { echo "no game under $MEASURE_WRAP" >&2; exit 1; }
+    pid=$child
+  fi
 }
 
 # Measures the running game over $1 seconds and prints, under the label $2: frames per second

@@ -698,6 +698,7 @@ HRESULT D3D8Device::Present(const RECT*, const RECT*, HWND, const void*) {
   }
   SDL_GL_SwapWindow(window_);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  D3D8Texture::GiveBackIdle(this);
   PaceFrame();
   return D3D_OK;
 }

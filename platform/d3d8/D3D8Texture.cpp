@@ -1,11 +1,23 @@
 #include "platform/d3d8/D3D8Texture.h"
 #include "platform/com/ComObject.h"
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <unordered_map>
 
 #include "platform/d3d8/D3D8Device.h"
 #include "platform/d3d8/D3D8Linux.h"
 #include "platform/d3d8/D3D8Surface.h"
+
+namespace {
+// Frames presented (any device), and per device the textures with a fill.
+std::atomic<unsigned> g_frames{0};
+std::mutex g_listMutex;
+std::unordered_map<const D3D8Device*, std::vector<D3D8Texture*>> g_lists;
+}  // namespace
 
 HRESULT D3D8Texture::Create(D3D8Device* device, UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
                             D3DPOOL pool, IDirect3DTexture8** out) {
@@ -36,6 +48,7 @@ HRESULT D3D8Texture::Create(D3D8Device* device, UINT width, UINT height, UINT le
 }
 
 D3D8Texture::~D3D8Texture() {
+  List(false);
   for (auto& l : levels_) delete l.surface;
   if (gl_) device_->DeleteGLTexture(gl_);
 }
@@ -125,6 +138,55 @@ bool D3D8Texture::GivesCopyBack() const {
 void D3D8Texture::SetFill(std::function<bool(IDirect3DTexture8*)> fill) {
   fill_ = std::move(fill);
   filled_ = false;
+  List(bool(fill_));
+}
+
+void D3D8Texture::List(bool listed) {
+  if (listed == listed_) return;
+  std::lock_guard<std::mutex> lock(g_listMutex);
+  std::vector<D3D8Texture*>& list = g_lists[device_];
+  if (listed) {
+    list.push_back(this);
+  } else {
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    if (list.empty()) g_lists.erase(device_);
+  }
+  listed_ = listed;
+}
+
+void D3D8Texture::GiveBackGL() {
+  device_->DeleteGLTexture(gl_);
+  gl_ = 0;
+  glMaxLevel_ = -1;
+  sampler = SamplerCache();
+  for (Level& l : levels_) {
+    l.inGL = false;
+    l.dirty = RECT{0, 0, LONG(l.width), LONG(l.height)};
+  }
+  filled_ = false;
+  mipsOutOfGL_ = false;
+  dirty_ = true;
+}
+
+void D3D8Texture::GiveBackIdle(D3D8Device* device) {
+  const unsigned now = ++g_frames;
+  if (now % 64 != 0) return;  // a look now and then is enough
+  size_t freed = 0;
+  {
+    std::lock_guard<std::mutex> lock(g_listMutex);
+    auto it = g_lists.find(device);
+    if (it == g_lists.end()) return;
+    for (D3D8Texture* t : it->second) {
+      if (!t->gl_ || !t->fill_ || t->filling_ || !t->GivesCopyBack() || now - t->lastUse_ < kIdleFrames) continue;
+      bool inMemory = false;
+      for (const Level& l : t->levels_) inMemory = inMemory || l.locked || !l.bits.empty();
+      if (inMemory) continue;
+      for (const Level& l : t->levels_) freed += l.inGL ? size_t(l.pitch) * l.height : 0;
+      t->GiveBackGL();
+    }
+  }
+  // What the driver gave back is mostly in the middle of the heap.
+  if (freed >= (1u << 20)) malloc_trim(0);
 }
 
 void D3D8Texture::RunFill() {
@@ -135,7 +197,10 @@ void D3D8Texture::RunFill() {
   filling_ = false;
   filled_ = true;
   // A fill that failed leaves the texture as it is (zeros) and is not tried again.
-  if (!ok) fill_ = nullptr;
+  if (!ok) {
+    fill_ = nullptr;
+    List(false);
+  }
 }
 
 void D3D8Texture::PrepareForWrite() {
@@ -145,6 +210,7 @@ void D3D8Texture::PrepareForWrite() {
   if (missing) RunFill();
   fill_ = nullptr;
   mipsOutOfGL_ = false;
+  List(false);
 }
 
 void D3D8Texture::Upload(UINT i) {
@@ -184,6 +250,7 @@ void D3D8Texture::MakeGL(bool mipmaps) {
 }
 
 GLuint D3D8Texture::PrepareForDraw(bool mipmaps) {
+  lastUse_ = g_frames.load(std::memory_order_relaxed);
   mipmaps = mipmaps && levels_.size() > 1;
   if (gl_ && !dirty_ && !(mipmaps && mipsOutOfGL_)) return gl_;
   if (fill_ && !filled_) RunFill();

@@ -11,7 +11,9 @@
 // when the texels are first needed instead of when the texture is made, so a texture that is
 // never drawn or locked costs no texel memory. While the fill is kept, a draw that samples no
 // mipmap puts only the top level in GL; the fill runs again if a later draw needs the others.
-// Anyone else writing the texture (a lock for writing, a copy into it) ends the fill.
+// Anyone else writing the texture (a lock for writing, a copy into it) ends the fill. A texture
+// with its fill that no draw has used for a while gives its GL storage back (the pictures of a
+// screen that was left), and is filled again when it is next drawn.
 #pragma once
 #include <functional>
 #include <vector>
@@ -60,6 +62,10 @@ class D3D8Texture final : public D3D8Resource<IDirect3DTexture8> {
   bool HasFill() const { return bool(fill_); }
   // Levels that GL holds (for tests and measurements).
   UINT LevelsInGL() const;
+  // Once a frame (the device's Present): textures of the device with their fill that no draw
+  // used in the last kIdleFrames frames give their GL storage back.
+  static constexpr unsigned kIdleFrames = 180;
+  static void GiveBackIdle(D3D8Device* device);
 
   // Sampler state last given to the GL texture (so unchanged states cost nothing).
   struct SamplerCache {
@@ -89,11 +95,17 @@ class D3D8Texture final : public D3D8Resource<IDirect3DTexture8> {
   // A write by anyone but the fill is coming: every level the fill would make is made first
   // and the fill ends.
   void PrepareForWrite();
+  // Keeps the texture in (or out of) its device's list of textures with a fill.
+  void List(bool listed);
+  // Gives the GL texture back; the fill makes it again.
+  void GiveBackGL();
   std::vector<Level> levels_;
   std::function<bool(IDirect3DTexture8*)> fill_;
   bool filled_ = false;   // the fill has run once
   bool filling_ = false;  // the fill is running (its locks are its own)
   bool mipsOutOfGL_ = false;  // levels below the top left out of GL (the fill can make them)
+  bool listed_ = false;
+  unsigned lastUse_ = 0;  // the frame of the last draw with it
   bool keepInMemory_ = false;  // locked again after its copy was given back
   D3DFORMAT format_ = D3DFMT_UNKNOWN;
   DWORD usage_ = 0;

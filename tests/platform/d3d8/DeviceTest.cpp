@@ -799,7 +799,8 @@ TEST_F(GLTest, UploadedTextureKeepsNoMemoryCopyAndLocksReadBackFromGL) {
 
 // A texture's fill runs when its texels are first needed. A draw without mipmaps puts only the
 // top level in GL, a draw that samples the others runs the fill again; a write ends the fill
-// and keeps every level; a fill that fails leaves the texture black and is not run again.
+// and keeps every level; a texture left undrawn gives GL its storage back and is filled again;
+// a fill that fails leaves the texture black and is not run again.
 TEST_F(GLTest, TextureFillRunsWhenFirstNeededAndAgainForMipmaps) {
   dev_->SetRenderState(D3DRS_ZENABLE, FALSE);
   dev_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
@@ -880,6 +881,21 @@ TEST_F(GLTest, TextureFillRunsWhenFirstNeededAndAgainForMipmaps) {
   EXPECT_EQ(draw(64, D3DTEXF_NONE), 0xFFFFFFu);
   EXPECT_EQ(draw(1, D3DTEXF_POINT), level[2]);
   EXPECT_EQ(runs, 1);
+  dev_->SetTexture(0, nullptr);
+  tex->Release();
+
+  // Not drawn for a while: GL gives it back, the next draw fills it again.
+  tex = make();
+  t = static_cast<D3D8Texture*>(tex);
+  EXPECT_EQ(draw(64, D3DTEXF_NONE), level[0]);
+  dev_->SetTexture(0, nullptr);
+  for (unsigned i = 0; i < D3D8Texture::kIdleFrames + 64 && t->LevelsInGL() > 0; ++i)
+    dev_->Present(nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(t->LevelsInGL(), 0u);
+  EXPECT_TRUE(t->HasFill());
+  dev_->SetTexture(0, tex);
+  EXPECT_EQ(draw(1, D3DTEXF_POINT), level[2]);
+  EXPECT_EQ(runs, 2);
   dev_->SetTexture(0, nullptr);
   tex->Release();
 
