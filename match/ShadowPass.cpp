@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "match/ArenaScenery.h"
 #include "match/MatchGlobals.h"
+#include "match/TrainingGame.h"
 #include "scene/GameModel.h"
 
 namespace {
@@ -95,7 +96,9 @@ bool RenderShadowVolumes() {
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
     d->SetTransform(D3DTS_WORLD, &identity);
-    if (BallModel && !TrainingFlag && !BallModel->RenderShadowVolume()) throw "Error render ball shadow";
+    // In training the ball casts its shadow while the lesson has it in play.
+    const bool ballShadow = !TrainingFlag || (TrainingGame && TrainingGame->BallInPlay);
+    if (BallModel && ballShadow && !BallModel->RenderShadowVolume()) throw "Error render ball shadow";
     for (GameModel* m : {PlayerRaketka, TrainingFlag ? nullptr : OpponentRaketka, OpponentRaketka2, PartnerRaketka})
       if (m && !m->RenderShadowVolume()) throw "Error render klushka shadow";
     if (!ShadowQuad) return true;

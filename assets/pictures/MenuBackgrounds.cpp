@@ -849,8 +849,10 @@ void TrainingPanel(PictureCanvas& c)
     c.UseDesignSpace(d.w(), d.h());
     PanelBody(cr, d.w(), d.h());
     cairo_translate(cr, -d.l, -d.t);
-    LabelStrip(cr, {200, 215, 824, 253});
-    WellBox(cr, {149, 258, 877, 498}, 12);
+    // The heading's strip, and the well of the lesson's closing lines from their first line
+    // (top 251) down.
+    LabelStrip(cr, {200, 213, 824, 247});
+    WellBox(cr, {149, 249, 877, 498}, 12);
     ButtonSlot(cr, {179, 511, 372, 551});
     ButtonSlot(cr, {415, 511, 613, 551});
     ButtonSlot(cr, {655, 511, 853, 551});
