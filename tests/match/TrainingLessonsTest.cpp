@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,8 +16,10 @@
 #include "app/Globals.h"
 #include "app/MenuData.h"
 #include "app/PlayerInfo.h"
+#include "app/MatchEntry.h"
 #include "app/XmlDocument.h"
 #include "match/MatchGlobals.h"
+#include "match/MatchSave.h"
 #include "match/TrainingGame.h"
 #include "match/tools/MatchHarness.h"
 #include "platform/handrix/Handrix.h"
@@ -96,11 +100,12 @@ class Pupil {
   }
 
   // Plays until the end menu opens (or the frame limit); returns every step's record.
-  std::vector<StepRecord> PlayLesson(int maxFrames = 60 * 60 * 8) {
+  std::vector<StepRecord> PlayLesson(const std::function<bool()>& stop = nullptr, int maxFrames = 60 * 60 * 8) {
     std::vector<StepRecord> steps;
     class TrainingGame* t = TrainingGame;
     int lastInPlay = t->BallInPlay;
-    for (int i = 0; i < maxFrames && !t->MenuOpen; ++i) {
+    for (int i = 0; i < maxFrames && !t->MenuOpen && !(stop && stop()); ++i) {
+      t = TrainingGame;
       // A step comes into force at the start of the frame after the one that ended the last.
       const bool fresh = steps.empty() || steps.back().step != NextStep || steps.back().lesson != NextLesson;
       if (fresh) {
@@ -392,4 +397,51 @@ TEST(TrainingLessons, LessonTextStopsAtAGapAndAtTwentyLines) {
     }
   }
   MenuXml = nullptr;
+}
+
+// A lost device in the middle of the lobs of lesson 5: the lesson comes back at the same step
+// and count with the machine at the lobs' speed, and plays on to its end menu.
+TEST(TrainingLessons, ALessonContinuesAfterALostDevice) {
+  MenuData menu;
+  MatchHarness h(Lesson(5));
+  ASSERT_TRUE(h.Start());
+  Pupil pupil(h);
+  pupil.PlayLesson([] { return TrainingGame->Step == 5 && TrainingGame->ShotCount == 3 && TrainingGame->BallInPlay; });
+  ASSERT_EQ(TrainingGame->Step, 5);
+  ASSERT_FLOAT_EQ(GunSpeed, kLobSpeed);
+  SavedGame before;
+  FillSavedGame(before);
+  EXPECT_EQ(before.Lesson, 5);
+  EXPECT_EQ(before.Step, 5);
+  EXPECT_EQ(before.GunShown, 1);
+  SaveGame();
+  ReleaseGame();
+  GunSpeed = kGunSpeed;
+  ASSERT_TRUE(ContinueGame(nullptr));
+  ASSERT_NE(TrainingGame, nullptr);
+  EXPECT_EQ(RallyState, RALLY_TRAINING);
+  EXPECT_EQ(TrainingGame->Lesson, 5);
+  EXPECT_EQ(TrainingGame->Step, 5);
+  EXPECT_EQ(TrainingGame->ShotCount, 3);
+  EXPECT_EQ(NextStep, 5);
+  EXPECT_FLOAT_EQ(GunSpeed, kLobSpeed);
+  EXPECT_GT(TrainingGame->LineCount, 0);
+  SavedGame after;
+  FillSavedGame(after);
+  EXPECT_EQ(std::memcmp(after.GunFrame, before.GunFrame, sizeof before.GunFrame), 0);
+  // The series waits for a click to start again, then runs to its end.
+  std::vector<StepRecord> rest = pupil.PlayLesson();
+  ASSERT_TRUE(TrainingGame->MenuOpen);
+  EXPECT_EQ(StepNumbers(rest), (std::vector<int>{5, 6}));
+
+  // A saved lesson outside the lesson tables is refused: the match starts afresh.
+  FillSavedGame(before);
+  for (int bad : {0, 7}) {
+    SavedGame r = before;
+    r.Lesson = bad;
+    EXPECT_NE(CheckSavedGame(r), nullptr) << bad;
+  }
+  SavedGame r = before;
+  r.Step = 12;
+  EXPECT_NE(CheckSavedGame(r), nullptr);
 }
