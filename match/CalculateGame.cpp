@@ -3,8 +3,10 @@
 #include <cmath>
 #include "app/Globals.h"
 #include "app/MenuData.h"
+#include "app/ChampionshipRules.h"
 #include "app/PlayerInfo.h"
 #include "app/Settings.h"
+#include "gui/MatchStandings.h"
 #include "gui/MsgBox.h"
 #include "gui/YesNo.h"
 #include "match/ArenaObjects.h"
@@ -36,15 +38,53 @@ String260 MenuText(const char* key) {
 }
 
 bool DialogOpen() {
-  return (WinsMenu && WinsMenu->visible) || (MMsgBox && MMsgBox->open && g_endMessageOpen) ||
+  return (WinsMenu && WinsMenu->visible) || (MChampionshipGame && MChampionshipGame->visible) ||
+         (MMsgBox && MMsgBox->open && g_endMessageOpen) ||
          (MYesNo && MYesNo->open && g_leaveOpen) || (Continue && Continue->open && g_continueOpen);
   // Plug-in: the help overlay counts as an open dialog too.
+}
+
+bool Side1Won() { return PlayerSlots[1].Games >= Referee.GamesPerMatch; }
+
+// A championship match's result in the profile's table, once per match: the computer
+// meetings of the round are decided, then the player's own meeting of the round takes the
+// real result. The caller saves the profile.
+void RecordChampionshipResult(bool won) {
+  if (!ChampionshipMatch || !PlayerProfil || ChampionshipResultWritten) return;
+  ChampionshipResultWritten = 1;
+  int32_t* table = PlayerProfil->Championship;
+  if (!ChampionshipDrawn(table) || !ChampionshipTableValid(table)) {
+    MatchLog("Match: the profile's championship table is not usable; the result is not recorded");
+    return;
+  }
+  const int round = ChampionshipCalcRound(table);
+  if (round == ChampionshipNoRound) {
+    MatchLog("Match: the championship has no round left; the result is not recorded");
+    return;
+  }
+  const int p = ChampionshipPositionOf(table, 0);
+  const int c = ((p - 1) ^ (-round - 1)) + 1;
+  const int opponent = table[c];  // row 0: who holds position c
+  Settings s;
+  s.LoadOrCreate();
+  if (s.OpponentNumber != opponent)
+    MatchLog("Match: played opponent %d, the table's meeting is with %d; the meeting is recorded", s.OpponentNumber,
+             opponent);
+  ChampionshipRecordResult(table, opponent, won);
+}
+
+// A career match: a win is the next opponent of the ladder beaten.
+void RecordCareerResult(bool won) {
+  if (!CompanyMatch || !PlayerProfil || !won) return;
+  CompanyMatch = 2;
+  if (PlayerProfil->CompanyProgress < 0) PlayerProfil->CompanyProgress = 0;
+  if (PlayerProfil->CompanyProgress < 12) PlayerProfil->CompanyProgress += 1;
 }
 
 // The match has been won: the profile's statistics.
 void RecordMatch() {
   if (DoublesFlag || NetGameFlag || !PlayerProfil) return;
-  const int won = PlayerSlots[1].Games >= Referee.GamesPerMatch ? 1 : 0;
+  const int won = Side1Won() ? 1 : 0;
   PlayerProfil->MatchesPlayed += 1;
   PlayerProfil->MatchesWon += won;
   Settings s;
@@ -57,7 +97,9 @@ void RecordMatch() {
   } else {
     MatchLog("Match: opponent number %d is outside 0..12; no opponent statistics", n);
   }
-  // Plug-in: championship and career bookkeeping (NextScreen 10 / 11).
+  // The interface reopens the championship or the ladder from the mode flags.
+  RecordChampionshipResult(won != 0);
+  RecordCareerResult(won != 0);
   PlayerProfil->SaveToFile();
 }
 
@@ -79,7 +121,20 @@ void AfterEndMessage() {
     RallyState = RALLY_LEAVE;
     return;
   }
-  // Plug-in: a championship match hands over to the standings.
+  if (ChampionshipMatch) {
+    // The standings take over, unless every round is played: then the match ends and the
+    // championship screen shows the end of the championship.
+    const bool finished =
+        !PlayerProfil || ChampionshipCurrentRound(PlayerProfil->Championship) == ChampionshipNoRound;
+    if (MChampionshipGame && !finished) {
+      MChampionshipGame->Load();
+      MChampionshipGame->visible = 1;
+      MChampionshipGame->NextMatch = 0;
+    } else {
+      RallyState = RALLY_LEAVE;
+    }
+    return;
+  }
   if (Continue && MatchDevice) {
     Continue->Show(MenuText("Interface.YesNo.Msg4"));
     g_continueOpen = 1;
@@ -156,10 +211,25 @@ int CalculateGame(const FrameInput& input) {
       g_leaveOpen = 0;
       if (YesNoAnswer == 1) {
         RallyState = RALLY_LEAVE;
-        // Plug-in: RM_LEAVE to the peer; a championship match counts as lost unless won.
+        // Plug-in: RM_LEAVE to the peer.
+        // A championship match left before it was won counts as lost.
+        if (ChampionshipMatch && PlayerProfil && !ChampionshipResultWritten) {
+          RecordChampionshipResult(Side1Won());
+          PlayerProfil->SaveToFile();
+        }
       }
     }
     if (RallyState != RALLY_LEAVE) return 0;
+  } else if (MChampionshipGame && MChampionshipGame->visible) {
+    MChampionshipGame->ProcessMouse(input, CursorHint);
+    if (MChampionshipGame->visible) MChampionshipGame->ProcessKeys(input);
+    if (MChampionshipGame->visible) return 0;
+    if (MChampionshipGame->NextMatch) {
+      NewMatch();
+      RallyState = RALLY_WAIT_SERVE;
+      return 0;
+    }
+    RallyState = RALLY_LEAVE;
   } else if (g_continueOpen && Continue) {
     Continue->ProcessMouse(input, CursorHint);
     Continue->ProcessKeys(input);

@@ -2,6 +2,7 @@
 #include <cstring>
 #include "app/Globals.h"
 #include "gui/Hint.h"
+#include "gui/MatchStandings.h"
 #include "gui/MsgBox.h"
 #include "gui/YesNo.h"
 #include "match/ArenaObjects.h"
@@ -47,8 +48,10 @@ int GameRender() {
 
     if (TrainingGame && !TrainingGame->BallInPlay) ShowMark = 0;
     const bool drawMark = MarkOn && ShowMark && StrokeTimer > 0.1f && BonusGame != 5;
-    // Plug-in: with the championship standings or the help overlay open the scene is skipped.
-    const bool scene = true;
+    // The championship standings cover the whole screen: the arena is not drawn under them.
+    // Plug-in: with the help overlay open the scene is skipped too.
+    const bool standings = MChampionshipGame && MChampionshipGame->visible;
+    const bool scene = !standings;
     if (drawMark && Metka && scene) Metka->RenderIfVisible(0);
     if (scene) {
       for (GameModel* m : RoomParts)
@@ -89,7 +92,7 @@ int GameRender() {
       RenderRain();
     }
     d->SetRenderState(D3DRS_FOGENABLE, FALSE);
-    if (GameScreen) {
+    if (GameScreen && !standings) {
       GameScreen->Draw(1);
       GameScreen->DrawHints(BonusGame == 0 && !TrainingFlag);
     }
@@ -98,6 +101,7 @@ int GameRender() {
     // Overlays: the dialogs, then the pointer.
     bool pointer = TrainingGame && TrainingGame->MenuOpen;
     if (WinsMenu && WinsMenu->visible) WinsMenu->Draw(1), pointer = true;
+    if (standings) MChampionshipGame->Draw(1), pointer = true;
     // Plug-in: the help overlay.
     if (MMsgBox && MMsgBox->open) MMsgBox->Draw(1), pointer = true;
     if (MYesNo && MYesNo->open) MYesNo->Draw(1), pointer = true;

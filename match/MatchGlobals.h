@@ -98,6 +98,9 @@ extern int OtherSide;
 extern int RallyNumber;      // serves since the match began
 extern float StrokeTimer;    // seconds since the last racket stroke
 extern int ChatOpen;         // the chat input line is open
+// The championship result of the match under way is in the profile's table (it is written
+// once, when the match was decided or left); cleared when a match begins.
+extern int ChampionshipResultWritten;
 // NetGameFlag, TrainingFlag, ChampionshipMatch, CompanyMatch: app/MatchEntry.h (stored in
 // app/Globals.cpp, as the screens and the network read them too).
 extern int NetRole;          // network match: host 1, client 0 (net/NetLobby.h)
@@ -170,7 +173,7 @@ class WinsMenu;
 class GameScreen;
 class Chat;
 class TrainingGame;
-class ChampionshipGame;
+class MatchStandings;  // gui/MatchStandings.h: the championship standings between matches
 extern Setka* TableNet;
 extern Setka* ExtraNets[3];
 extern Shleyf* RacketTrail;
@@ -188,7 +191,7 @@ extern class WinsMenu* WinsMenu;
 extern class GameScreen* GameScreen;
 extern class Chat* Chat;
 extern class TrainingGame* TrainingGame;
-extern ChampionshipGame* MChampionshipGame;
+extern MatchStandings* MChampionshipGame;
 
 // The bonus games: one pointer per game, null unless it is the current game.
 class Bonus1; class Bonus2; class Bonus3; class Bonus4; class Bonus5; class Bonus6;

@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "app/PlayerInfo.h"
 #include "app/Settings.h"
+#include "gui/MatchStandings.h"
 #include "gui/YesNo.h"
 #include "match/ArenaObjects.h"
 #include "match/ArenaScenery.h"
@@ -273,10 +274,16 @@ bool InitGame(HWND window, int keepOrder) {
     // headless match has nobody to close the table.
     Delete(WinsMenu);
     Delete(GameScreen);
+    Delete(MChampionshipGame);
+    ChampionshipResultWritten = 0;
     if (MatchDevice) {
       WinsMenu = new class WinsMenu();
       if (!WinsMenu->Create()) throw "Error init WinsMenu";
-      // Plug-in: the championship table ("Error init Campionship menu").
+      if (ChampionshipMatch && CreateMatchStandings) {
+        MChampionshipGame = CreateMatchStandings();
+        if (!MChampionshipGame->Create()) throw "Error init Campionship menu";
+        MChampionshipGame->visible = 0;
+      }
       GameScreen = new class GameScreen();
       if (!GameScreen->Create()) throw "Error init GameScreen";
     }
@@ -330,6 +337,7 @@ bool InitGame(HWND window, int keepOrder) {
 }
 
 void NewMatch() {
+  ChampionshipResultWritten = 0;
   for (int side = 1; side <= 2; ++side) {
     for (int g = 0; g < 5; ++g) PlayerSlots[side].GameScores[g] = 0;
     PlayerSlots[side].Games = PlayerSlots[side].Points = PlayerSlots[side].PointsPlayed = 0;
@@ -358,7 +366,7 @@ void NewMatch() {
 void ReleaseGame() {
   Delete(WinsMenu);
   Delete(GameScreen);
-  // Plug-in: MChampionshipGame is deleted with them.
+  Delete(MChampionshipGame);
   Delete(BallModel);
   ReleaseHall();
   ReleaseArenaObjects();

@@ -6,14 +6,9 @@
 #include "app/ChampionshipRules.h"
 #include "app/FloatRect.h"
 #include "app/FrameInput.h"
-#include "app/String260.h"
 #include "gui/Screen.h"
+#include "screens/ChampionshipTable.h"
 
-class Picture;
-class Label;
-class Button;
-class TextWriter;
-class YesNo;
 class EndChamp;
 class Control;
 
@@ -22,7 +17,7 @@ extern ChampionshipStandings ChampionshipStanding;
 // 1..3 while the championship's arrival messages show, 0 otherwise.
 extern int ChampionshipIntroStep;
 
-class Championship : public Screen {
+class Championship : public Screen, public ChampionshipTable {
  public:
   Championship() = default;
   ~Championship() override { Release(); }
@@ -41,39 +36,17 @@ class Championship : public Screen {
   // once and opens the end panel.
   static void Load();
 
-  // The cell rectangle of row 0..8 and column 0..10 (9 the wins, 10 the places) in pixels.
-  static FloatRect CellRect(int row, int column);
-
   static void OnNewChamp(Control* control, float x, float y);
   static void OnBack(Control* control, float x, float y);
   static void OnPlay(Control* control, float x, float y);
   static void OnPoints(Control* control, float x, float y);
   static void OnHover(Control* control, float x, float y);
 
-  // Buttons in screen order top to bottom: new championship, points, back, play.
-  Button* buttons[4] = {};  // But1, But4, But2, But3
   EndChamp* endPanel = nullptr;
-  YesNo* question = nullptr;
-  Label* nameLabel = nullptr;
-  Label* rankLabel = nullptr;
-  Picture* frames[3] = {};
-  int confirmed = 0;
 
  private:
-  void PlacePortraits();
-  bool MakePlayerPortraits();
-  void PointAt(float x, float y);
   void AfterPanels();
 
-  Picture* background = nullptr;
-  TextWriter* textWriter = nullptr;
-  TextWriter* itemWriter = nullptr;
-  Picture* rowPortraits[13] = {};
-  Picture* columnPortraits[13] = {};
-  String260 texts_[2];
-  unsigned textColor_ = 0xFFFFFFFF;
-  // Point, PrevPoint, NextPoint, Sum, Place, Place1, Place2, Place3.
-  unsigned itemColors_[8] = {};
   bool endWasVisible_ = false;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/handrix/Handrix.h"
 #include "screens/InterfaceManager.h"
 #include "screens/MenuLook.h"
+#include "screens/Profiles.h"
 #include "screens/SelectGame.h"
 #include "screens/SelectPoint.h"
 
@@ -195,13 +196,7 @@ void Company::OnPlay(Control*, float, float) {
     if (MMsgBox) MMsgBox->Show(Message("Interface.MsgBox.Msg9"), 1);
     return;
   }
-  Settings settings;
-  settings.LoadOrCreate();
-  settings.OpponentNumber = n;
-  CopyText(settings.Player2Name, sizeof settings.Player2Name, OpponentNames[n - 1].GetText());
-  settings.OpponentIndex = n - 1;
-  settings.GameSelection = -1;
-  settings.Save();
+  StoreNextOpponent(n);
   NextScreen = ScreenStartMatch;
   CompanyMatch = 1;
 }

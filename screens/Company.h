@@ -40,6 +40,12 @@ class Company : public Screen {
   static void OnHover(Control* control, float x, float y);
 
   Button* buttons[3] = {};  // Play, Back, points
+  // The ladder portrait of opponent index 0..11: in colour, or its dimmed "b_" picture; null
+  // outside 0..11 or before Create.
+  Picture* Portrait(int index, bool colour) const {
+    if (index < 0 || index >= 12) return nullptr;
+    return colour ? portraits[index] : dimmed[index];
+  }
 
  private:
   void AfterMessage();

@@ -13,6 +13,7 @@
 #include "gui/ScrollBar.h"
 #include "platform/handrix/Handrix.h"
 #include "platform/vistrel/Vistrel.h"
+#include "screens/ChangeProfil.h"
 #include "screens/InterfaceManager.h"
 #include "screens/MenuLook.h"
 
@@ -199,6 +200,7 @@ void ControlMenu::OnDefault(Control*, float, float) {
 
 void ControlMenu::OnBack(Control*, float, float) {
   PlayClickSound();
+  if (MChangeProfil) MChangeProfil->Clear();
   NextScreen = ScreenChangeProfil;
 }
 

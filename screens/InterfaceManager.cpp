@@ -17,6 +17,7 @@
 #include "platform/handrix/Handrix.h"
 #include "platform/vistrel/Vistrel.h"
 #include "platform/win32/Path.h"
+#include "screens/ChampionshipGame.h"
 #include "screens/HelpMenu.h"
 #include "screens/MainMenu.h"
 #include "screens/ScreenTable.h"
@@ -129,6 +130,8 @@ int InitInterface() {
     if (Renderer && Renderer->GetDevice()) Renderer->GetDevice()->SetRenderState(D3DRS_LIGHTING, TRUE);
     if (!CreateHintF1()) throw "Error init F1 hint";
     if (!PlayerProfil) PlayerProfil = new PlayerInfo;
+    // The standings a championship match shows between its matches are the interface's.
+    InstallChampionshipGame();
     DeleteScreens();
     const ScreenRow* rows = ScreenRows();
     for (int n = 0; n < kScreenCount; ++n) {

@@ -45,10 +45,6 @@ void OnHover(Control* control, float x, float y) {
   HoverFocus(control, group, 3, x, y, &g_lastX, &g_lastY);
 }
 
-bool EndsWithDat(const std::string& file) {
-  return file.size() > 4 && strcasecmp(file.c_str() + file.size() - 4, ".dat") == 0;
-}
-
 }  // namespace
 
 bool LoadProfil::Create() {

@@ -1,6 +1,7 @@
 #include "screens/MainMenu.h"
 #include "app/Globals.h"
 #include "app/PlayerInfo.h"
+#include "screens/ChangeProfil.h"
 #include "screens/CreditsMenu.h"
 #include "screens/InterfaceManager.h"
 #include "screens/Profiles.h"
@@ -39,6 +40,7 @@ void MainMenu::OnOk() {
       NextScreen = ScreenSingleGame;
       break;
     case 4:
+      if (MChangeProfil) MChangeProfil->Clear();
       NextScreen = ScreenChangeProfil;
       break;
     case 5:

@@ -6,6 +6,7 @@
 #include "platform/win32/Path.h"
 #include "screens/InterfaceManager.h"
 #include "screens/MainMenu.h"
+#include "screens/SelectGame.h"
 #include "screens/StartMenu.h"
 
 #include <strings.h>
@@ -56,6 +57,10 @@ std::string ListedName(const std::string& file) {
   return file.substr(0, file.size() - 4);
 }
 
+bool EndsWithDat(const std::string& file) {
+  return file.size() > 4 && strcasecmp(file.c_str() + file.size() - 4, ".dat") == 0;
+}
+
 bool ProfileNameTaken(const char* name) {
   for (const std::string& file : UserFiles()) {
     std::string listed = ListedName(file);
@@ -64,16 +69,31 @@ bool ProfileNameTaken(const char* name) {
   return false;
 }
 
+void StoreProfileInSettings(const PlayerInfo& profile) {
+  Settings settings;
+  settings.LoadOrCreate();
+  CopyText(settings.Player1Name, sizeof settings.Player1Name, profile.Name);
+  settings.Player1Picture = profile.Picture;
+  settings.Player1Raketka = profile.Raketka;
+  settings.Player1Rang = profile.Rang;
+  settings.Save();
+}
+
+void StoreNextOpponent(int n) {
+  if (n < 1 || n > 12) return;
+  Settings settings;
+  settings.LoadOrCreate();
+  settings.OpponentNumber = n;
+  CopyText(settings.Player2Name, sizeof settings.Player2Name, OpponentNames[n - 1].GetText());
+  settings.OpponentIndex = n - 1;
+  settings.GameSelection = -1;
+  settings.Save();
+}
+
 void EnterProfile(const PlayerInfo& profile) {
   if (!PlayerProfil) PlayerProfil = new PlayerInfo;
   if (PlayerProfil != &profile) *PlayerProfil = profile;
-  Settings settings;
-  settings.LoadOrCreate();
-  CopyText(settings.Player1Name, sizeof settings.Player1Name, PlayerProfil->Name);
-  settings.Player1Picture = PlayerProfil->Picture;
-  settings.Player1Raketka = PlayerProfil->Raketka;
-  settings.Player1Rang = PlayerProfil->Rang;
-  settings.Save();
+  StoreProfileInSettings(*PlayerProfil);
   if (MMainMenu) MMainMenu->Shaw(ClampField(PlayerProfil->MainMenuActBut, 1, 5));
   if (MStartMenu) MStartMenu->Rebuild();
   NextScreen = ScreenMainMenu;

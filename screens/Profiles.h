@@ -18,8 +18,16 @@ std::vector<std::string> UserFiles();
 // The name a file of "Users" lists under: the file name less its last four characters;
 // empty for a name of fewer than five characters.
 std::string ListedName(const std::string& file);
+// True when a file name ends in ".dat" (letter case ignored) and has a name before it.
+bool EndsWithDat(const std::string& file);
 // True when a file of "Users" lists under `name`, letter case ignored.
 bool ProfileNameTaken(const char* name);
+
+// The settings record takes the profile's name, portrait, racket and rank, and is saved.
+void StoreProfileInSettings(const PlayerInfo& profile);
+// The settings record takes opponent n (1..12) of the ladder or the championship as the next
+// match (number, name, index, no numbered game), and is saved.
+void StoreNextOpponent(int n);
 
 // Makes `profile` the current one: PlayerProfil takes it, the settings record takes its
 // name, portrait, racket and rank and is saved, the main menu opens on the profile's item,

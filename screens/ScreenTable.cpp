@@ -3,6 +3,7 @@
 #include "screens/ScreenTable.h"
 #include "app/PlayerInfo.h"
 #include "app/Globals.h"
+#include "screens/ChangeProfil.h"
 #include "screens/CreateProfil.h"
 #include "screens/Championship.h"
 #include "screens/Company.h"
@@ -17,6 +18,7 @@
 #include "screens/SingleGame.h"
 #include "screens/StandInScreen.h"
 #include "screens/StartMenu.h"
+#include "screens/State.h"
 #include "screens/Training.h"
 
 namespace {
@@ -32,6 +34,8 @@ void RefreshControl() { if (MControl) MControl->Shaw(); }
 void RefreshTraining() {
   if (MTraining) MTraining->Shaw(Training::Reached());
 }
+void RefreshChangeProfil() { if (MChangeProfil) MChangeProfil->Clear(); }
+void RefreshState() { if (MState) MState->Load(); }
 void RefreshSingleGame() {
   if (MSingleGame && PlayerProfil) MSingleGame->Shaw(ClampField(PlayerProfil->SingleGameActBut, 1, 5));
 }
@@ -63,8 +67,10 @@ const ScreenRow kRows[kScreenCount] = {
      ForgetScreen<CreditsMenu, &MCreditsMenu>, nullptr, nullptr, 0},
     {ScreenControl, "Init Control.", CreateScreenInto<ControlMenu, &MControl>, ForgetScreen<ControlMenu, &MControl>,
      "MControl->Shaw().", RefreshControl, 0},
-    {ScreenChangeProfil, "Init ChangeProfil.", CreateStandIn<ScreenChangeProfil>, nullptr, nullptr, nullptr, 1},
-    {ScreenState, "Init State.", CreateStandIn<ScreenState>, nullptr, nullptr, nullptr, 1},
+    {ScreenChangeProfil, "Init ChangeProfil.", CreateScreenInto<ChangeProfil, &MChangeProfil>,
+     ForgetScreen<ChangeProfil, &MChangeProfil>, "MChangeProfil->Clear().", RefreshChangeProfil, 1},
+    {ScreenState, "Init State.", CreateScreenInto<State, &MState>, ForgetScreen<State, &MState>, "MState->Load().",
+     RefreshState, 1},
 };
 
 }  // namespace

@@ -22,8 +22,6 @@ const StandInEntry kStandIns[] = {
     {ScreenChampionship, {"championship001.jpg", "Interface.Championship.NamePanel", ScreenSingleGame}},
     {ScreenCompany, {"company001.jpg", "Interface.Company.NamePanel", ScreenSingleGame}},
     {ScreenControl, {"player_control001.jpg", "Interface.Control.NamePanel", ScreenChangeProfil}},
-    {ScreenChangeProfil, {"change_profil001.jpg", "Interface.ChangeProfil.NamePanel", ScreenMainMenu}},
-    {ScreenState, {"stat001.jpg", "Interface.Stat.NamePanel", ScreenChangeProfil}},
 };
 
 StandInScreen* g_active = nullptr;  // the stand-in whose Back is being clicked

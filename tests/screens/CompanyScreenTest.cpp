@@ -118,14 +118,7 @@ TEST(CompanyLadder, PlayMessagesAndLook) {
   auto saturation = [&](int slot) {
     float l, t, r, b;
     Company::SlotRect(slot, &l, &t, &r, &b);
-    long sum = 0;
-    for (int y = int(t) + 10; y < int(b) - 10; ++y)
-      for (int x = int(l) + 10; x < int(r) - 10; ++x) {
-        uint32_t c = px[y * kW + x];
-        int rr = (c >> 16) & 255, g = (c >> 8) & 255, bb = c & 255;
-        sum += std::max({rr, g, bb}) - std::min({rr, g, bb});
-      }
-    return sum;
+    return Saturation(px, int(l) + 10, int(t) + 10, int(r) - 10, int(b) - 10);
   };
   EXPECT_GT(saturation(Company::CompanyLadderOrder[4]), saturation(Company::CompanyLadderOrder[0]));
   MCompany = nullptr;

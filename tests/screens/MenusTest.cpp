@@ -132,9 +132,9 @@ TEST(StandIn, BackLeadsWhereTheScreenWasReachedFrom) {
   struct Case {
     int screen, back;
   };
-  // The screens still standing in (options, training, championship, ladder and key bindings are real).
-  for (Case c : {Case{ScreenNetGame, 3}, Case{ScreenChangeProfil, 3}, Case{ScreenGame2x2, 4},
-                 Case{ScreenState, 14}}) {
+  // The screens still standing in (options, training, championship, ladder, key bindings,
+  // profile change and statistics are real).
+  for (Case c : {Case{ScreenNetGame, 3}, Case{ScreenGame2x2, 4}}) {
     ASSERT_NE(StandInLookOf(c.screen), nullptr) << c.screen;
     Open(c.screen);
     Key(DIK_ESCAPE);

@@ -145,4 +145,19 @@ inline double Lit(const std::vector<uint32_t>& px, int l, int t, int r, int b) {
   return all ? static_cast<double>(lit) / all : 0;
 }
 
+// How coloured a rectangle is: the sum over its pixels of max - min of the three channels (a
+// grey picture gives little).
+inline long Saturation(const std::vector<uint32_t>& px, int l, int t, int r, int b) {
+  long sum = 0;
+  for (int y = t; y < b; ++y)
+    for (int x = l; x < r; ++x) {
+      uint32_t c = px[y * kW + x];
+      int rr = (c >> 16) & 255, g = (c >> 8) & 255, bb = c & 255;
+      int hi = rr > g ? (rr > bb ? rr : bb) : (g > bb ? g : bb);
+      int lo = rr < g ? (rr < bb ? rr : bb) : (g < bb ? g : bb);
+      sum += hi - lo;
+    }
+  return sum;
+}
+
 }  // namespace screentest

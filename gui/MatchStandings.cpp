@@ -1,0 +1,3 @@
+#include "gui/MatchStandings.h"
+
+MatchStandings* (*CreateMatchStandings)() = nullptr;
