@@ -63,7 +63,7 @@ void RecordChampionshipResult(bool won) {
     return;
   }
   const int p = ChampionshipPositionOf(table, 0);
-  const int c = ((p - 1) ^ (-round - 1)) + 1;
+  const int c = ((p - 1) ^ -round) + 1;  // the position meeting p in this round
   const int opponent = table[c];  // row 0: who holds position c
   Settings s;
   s.LoadOrCreate();
