@@ -15,6 +15,7 @@
 #include "platform/d3d8/D3D8Linux.h"
 #include "platform/handrix/Handrix.h"
 #include "platform/vistrel/Vistrel.h"
+#include "screens/ChangeProfil.h"
 #include "screens/CreateProfil.h"
 #include "screens/CreditsMenu.h"
 #include "screens/HelpMenu.h"
@@ -22,6 +23,7 @@
 #include "screens/LoadProfil.h"
 #include "screens/MainMenu.h"
 #include "screens/MenuLook.h"
+#include "screens/OptionsMenu.h"
 #include "screens/Profiles.h"
 #include "screens/ScreenTable.h"
 #include "screens/SelectGame.h"
@@ -732,4 +734,75 @@ TEST(InterfaceManager, AMatchThatCannotStartReturnsToTheAskingScreen) {
   Key(DIK_RETURN);
   EXPECT_EQ(OpenMessage(), "");
   EXPECT_EQ(CurrentScreen, ScreenSelectGame);
+}
+
+TEST(OptionsApply, RebuildsTheDeviceThroughTheFrameLoopAndComesBack) {
+  REQUIRE_MENUS();
+  WriteProfile(Profile("Keep"));
+  NameSettingsPlayer("Keep");
+  PlayerProfil->LoadFromFile("Keep");
+  Open(ScreenOptions);
+  ASSERT_NE(MOptions, nullptr);
+  ASSERT_NE(MOptions->modes, nullptr);
+  ASSERT_GT(MOptions->modes->rowCount, 0) << "the renderer lists no display mode";
+  const int row = MOptions->modes->rowCount - 1;
+  MOptions->modes->selectedRow = row;
+  DisplayMode chosen{};
+  ASSERT_GE(Renderer->SelectDisplayMode(row, &chosen), 0);
+  Click(874, 690);  // Apply
+  ASSERT_EQ(DeviceResetRequest, 1);
+  // The frame loop saves the interface, then rebuilds the device and the interface on it.
+  ASSERT_EQ(RenderLoop(), S_OK) << ReadLog();
+  ASSERT_EQ(RenderLoop(), S_OK) << ReadLog();
+  EXPECT_EQ(DeviceResetRequest, 0);
+  EXPECT_EQ(GameState, GAME_STATE_MENU);
+  EXPECT_EQ(CurrentScreen, ScreenOptions);
+  ASSERT_NE(MOptions, nullptr);
+  EXPECT_STREQ(PlayerProfil->Name, "Keep");
+  Settings stored;
+  stored.Load();
+  EXPECT_EQ(stored.Width, chosen.Width);
+  EXPECT_EQ(stored.Height, chosen.Height);
+  EXPECT_EQ(MOptions->modes->selectedRow, row) << "the stored mode is the one selected";
+  // The new device draws the screen.
+  IDirect3DDevice8* device = Renderer->GetDevice();
+  ASSERT_NE(device, nullptr);
+  device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  device->BeginScene();
+  RenderInterface();
+  device->EndScene();
+  const int w = 256, h = 192;
+  std::vector<DWORD> px(w * h);
+  D3D8_ReadBackBuffer(device, 0, 0, w, h, px.data());
+  int lit = 0;
+  for (DWORD c : px) lit += (c & 0xFFFFFF) != 0;
+  EXPECT_GT(lit, w * h / 2);
+  // And the screen still works: OK leads to the main menu.
+  Click(150, 690);
+  EXPECT_EQ(CurrentScreen, ScreenMainMenu);
+}
+
+TEST(ChangeProfilFromTheMenus, TheProfileButtonOpensItFilledAndItsButtonsLeadOn) {
+  REQUIRE_MENUS();
+  WriteProfile(Profile("Rena"));
+  NameSettingsPlayer("Rena");
+  PlayerProfil->LoadFromFile("Rena");
+  Open(ScreenMainMenu);
+  MMainMenu->Shaw(4);
+  ASSERT_NE(MChangeProfil, nullptr);
+  MChangeProfil->nameBox->text = String260("left over");
+  Key(DIK_RETURN);
+  ASSERT_EQ(CurrentScreen, ScreenChangeProfil);
+  EXPECT_STREQ(MChangeProfil->nameBox->text.GetText(), "Rena");
+  // Key bindings and back: the screen is filled again.
+  MChangeProfil->nameBox->text = String260("left over");
+  Click(511, 659);  // key bindings
+  ASSERT_EQ(CurrentScreen, ScreenControl);
+  Key(DIK_ESCAPE);
+  ASSERT_EQ(CurrentScreen, ScreenChangeProfil);
+  EXPECT_STREQ(MChangeProfil->nameBox->text.GetText(), "Rena");
+  Click(511, 722);  // statistics
+  ASSERT_EQ(CurrentScreen, ScreenState);
+  Key(DIK_ESCAPE);
+  EXPECT_EQ(CurrentScreen, ScreenChangeProfil);
 }
