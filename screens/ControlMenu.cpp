@@ -7,6 +7,7 @@
 #include "gui/Button.h"
 #include "gui/DialogSound.h"
 #include "gui/EditBox.h"
+#include "gui/Font.h"
 #include "gui/Label.h"
 #include "gui/MsgBox.h"
 #include "gui/Picture.h"
@@ -18,6 +19,7 @@
 #include "screens/MenuLook.h"
 
 #include <cstdio>
+#include <cstring>
 
 ControlMenu* MControl = nullptr;
 
@@ -28,13 +30,14 @@ const int ControlMenu::DefaultKeyBindings[Rows] = {0x20, 0x1E, 0x1F, 0x11, 0x02,
 namespace {
 
 const float kLabelRects[ControlMenu::Rows][4] = {
-    {58, 216, 262, 256},  {58, 268, 262, 307},  {58, 319, 262, 358},  {58, 371, 262, 409},  {671, 217, 876, 255},
-    {671, 268, 876, 306}, {671, 319, 876, 358}, {671, 370, 876, 409}, {671, 421, 876, 460}, {96, 498, 351, 538},
-    {96, 549, 351, 589},  {582, 498, 837, 538}, {582, 549, 837, 589}};
+    {58, 216, 250, 256}, {58, 268, 250, 307}, {58, 319, 250, 358}, {58, 371, 250, 409}, {671, 217, 864, 255},
+    {671, 268, 864, 306}, {671, 319, 864, 358}, {671, 370, 864, 409}, {671, 421, 864, 460}, {96, 498, 339, 538},
+    {96, 549, 339, 589}, {582, 498, 825, 538}, {582, 549, 825, 589}};
+// The key fields are wider than the name boxes: every key name fits in a legible size.
 const float kFieldRects[ControlMenu::Rows][4] = {
-    {282, 216, 346, 256}, {282, 268, 346, 307}, {282, 319, 346, 358}, {282, 371, 346, 409}, {897, 217, 958, 255},
-    {897, 268, 958, 306}, {897, 319, 958, 358}, {897, 370, 958, 409}, {897, 421, 958, 460}, {370, 498, 434, 538},
-    {370, 549, 434, 589}, {857, 498, 920, 538}, {857, 549, 920, 589}};
+    {262, 216, 356, 256}, {262, 268, 356, 307}, {262, 319, 356, 358}, {262, 371, 356, 409}, {876, 217, 972, 255},
+    {876, 268, 972, 306}, {876, 319, 972, 358}, {876, 370, 972, 409}, {876, 421, 972, 460}, {350, 498, 446, 538},
+    {350, 549, 446, 589}, {837, 498, 932, 538}, {837, 549, 932, 589}};
 const float kHeadingRects[5][4] = {
     {78, 160, 332, 198}, {687, 160, 942, 198}, {384, 185, 639, 224}, {384, 300, 639, 339}, {384, 441, 639, 480}};
 
@@ -59,24 +62,59 @@ Label* MakeTextLabel(const char* fontSection, const char* captionSection, const 
   return label;
 }
 
-EditBox* MakeKeyField(const float* r) {
+const char* kKeyFieldSection = "Interface.ChangeProfil.EditName";
+
+// A key's name as its field shows it: a name of two words by its first ("Caps Lock" is
+// "Caps"), so that every name fits a field in a legible size.
+String260 FieldName(int code) {
+  InputState names;
+  String260 name = names.KeyName(code);
+  if (char* space = std::strchr(name.GetText(), ' ')) *space = 0;
+  return name;
+}
+
+// The widest key name of the fields in a font, in pixels.
+float WidestKeyName(IDirect3DDevice8* device, const char* face, int size) {
+  Font font;
+  if (!font.Create(device, face, size, 0, 0)) return 0;
+  float widest = 0;
+  for (int code = 0; code < 256; ++code) {
+    float w = 0, h = 0;
+    font.MeasureText(FieldName(code).GetText(), &w, &h);
+    if (w > widest) widest = w;
+  }
+  return widest;
+}
+
+// The key fields' font size: the menu's, made smaller until every key name fits the field
+// ("RShift" and "PgDown" are wider than a field at the size of the name boxes).
+int KeyFieldFontSize(IDirect3DDevice8* device, const char* face, int size, float width) {
+  if (!device || size <= 1) return size;
+  float widest = WidestKeyName(device, face, size);
+  if (widest <= width || widest <= 0) return size;
+  int fitted = static_cast<int>(static_cast<float>(size) * width / widest);
+  while (fitted > 6 && WidestKeyName(device, face, fitted) > width) --fitted;
+  return fitted < 6 ? 6 : fitted;
+}
+
+EditBox* MakeKeyField(const float* r, int fontSize) {
   EditBoxProperty p;
   p.device = Renderer ? Renderer->GetDevice() : nullptr;
   p.rect = FloatRect().Set(r[0], r[1], r[2], r[3]).Scale(ScaleX, ScaleY);
-  p.textRect = FloatRect().Set(0, 5, 64, 35).Scale(ScaleX, ScaleY);
-  const char* section = "Interface.ChangeProfil.EditName";
+  // A font smaller than the field's height sits in its middle.
+  const float lift = fontSize < 30 * ScaleY ? (30 * ScaleY - static_cast<float>(fontSize)) / 2 : 0;
+  p.textRect = FloatRect().Set(3 * ScaleX, 5 * ScaleY + lift, (r[2] - r[0] - 3) * ScaleX, 35 * ScaleY);
+  const char* section = kKeyFieldSection;
   char face[260] = "Arial";
   GetMenuString(section, "FontName", face);
   p.face = String260(face);
-  int size = 0;
-  GetMenuInt(section, "FontSize", &size);
-  p.size = static_cast<int>(static_cast<float>(size) * ScaleX);
+  p.size = fontSize;
   unsigned enable = 0xFFFFFFFF, disable = 0xFFFFFFFF;
   GetMenuColor(section, "ColorEnable", &enable);
   GetMenuColor(section, "ColorDisable", &disable);
   p.focusedColor = p.caretColor = enable;
   p.normalColor = disable;
-  p.bold = 1;
+  p.bold = 0;  // the plain face is narrower: the names fit in a larger size
   auto* field = new EditBox;
   if (!field->Create(p)) {
     delete field;
@@ -122,12 +160,18 @@ bool ControlMenu::Create() {
     headings[i] = MakeTextLabel("Interface.Control.BigLabel.Property", key, FloatRect().Set(r[0], r[1], r[2], r[3]));
     if (!headings[i]) return false;
   }
+  char face[260] = "Arial";
+  GetMenuString(kKeyFieldSection, "FontName", face);
+  int menuSize = 0;
+  GetMenuInt(kKeyFieldSection, "FontSize", &menuSize);
+  const int fieldFont = KeyFieldFontSize(Renderer ? Renderer->GetDevice() : nullptr, face,
+                                         static_cast<int>(static_cast<float>(menuSize) * ScaleX), 88 * ScaleX);
   for (int i = 0; i < Rows; ++i) {
     char key[64];
     std::snprintf(key, sizeof key, "Interface.Control.Label.lab%d", i + 1);
     const float* r = kLabelRects[i];
     labels[i] = MakeTextLabel("Interface.Control.Label.Property", key, FloatRect().Set(r[0], r[1], r[2], r[3]));
-    keyFields[i] = MakeKeyField(kFieldRects[i]);
+    keyFields[i] = MakeKeyField(kFieldRects[i], fieldFont);
     if (!labels[i] || !keyFields[i]) return false;
   }
   apply = MakeCornerButton("Interface.Control.Buttons.Property", "Interface.Control.Buttons.But1",
@@ -245,17 +289,17 @@ void ControlMenu::ProcessKeys(const FrameInput& input) {
   InputState names;
   for (int i = 0; i < Rows; ++i) {
     if (!keyFields[i]) continue;
-    keyFields[i]->text = i == row ? String260("") : names.KeyName(CurrentKeyBindings[i]);
+    keyFields[i]->text = i == row ? String260("") : FieldName(CurrentKeyBindings[i]);
   }
   if (row >= 0) {
     int code = CaptureCode(input, ignoreLeftPress_);
     if (code >= 0) {
       CurrentKeyBindings[row] = code;
       keyFields[row]->focused = 0;
-      keyFields[row]->text = names.KeyName(code);
+      keyFields[row]->text = FieldName(code);
       RemoveDuplicates(CurrentKeyBindings, row);
       for (int i = 0; i < Rows; ++i)
-        if (keyFields[i] && i != row) keyFields[i]->text = names.KeyName(CurrentKeyBindings[i]);
+        if (keyFields[i] && i != row) keyFields[i]->text = FieldName(CurrentKeyBindings[i]);
     }
     return;
   }

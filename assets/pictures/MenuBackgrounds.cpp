@@ -619,13 +619,15 @@ void KeyBindings(PictureCanvas& c)
         = {{78, 160, 332, 198}, {687, 160, 942, 198}, {384, 185, 639, 224}, {384, 300, 639, 339}, {384, 441, 639, 480}};
     for (const Rect& h : heads)
         LabelStrip(cr, h);
-    const Rect rows[13][2] = {{{58, 216, 262, 256}, {282, 216, 346, 256}}, {{58, 268, 262, 307}, {282, 268, 346, 307}},
-        {{58, 319, 262, 358}, {282, 319, 346, 358}}, {{58, 371, 262, 409}, {282, 371, 346, 409}},
-        {{671, 217, 876, 255}, {897, 217, 958, 255}}, {{671, 268, 876, 306}, {897, 268, 958, 306}},
-        {{671, 319, 876, 358}, {897, 319, 958, 358}}, {{671, 370, 876, 409}, {897, 370, 958, 409}},
-        {{671, 421, 876, 460}, {897, 421, 958, 460}}, {{96, 498, 351, 538}, {370, 498, 434, 538}},
-        {{96, 549, 351, 589}, {370, 549, 434, 589}}, {{582, 498, 837, 538}, {857, 498, 920, 538}},
-        {{582, 549, 837, 589}, {857, 549, 920, 589}}};
+    // The key fields are wide enough for every key name in a legible size.
+    const Rect rows[13][2] = {
+        {{58, 216, 250, 256}, {262, 216, 356, 256}}, {{58, 268, 250, 307}, {262, 268, 356, 307}},
+        {{58, 319, 250, 358}, {262, 319, 356, 358}}, {{58, 371, 250, 409}, {262, 371, 356, 409}},
+        {{671, 217, 864, 255}, {876, 217, 972, 255}}, {{671, 268, 864, 306}, {876, 268, 972, 306}},
+        {{671, 319, 864, 358}, {876, 319, 972, 358}}, {{671, 370, 864, 409}, {876, 370, 972, 409}},
+        {{671, 421, 864, 460}, {876, 421, 972, 460}}, {{96, 498, 339, 538}, {350, 498, 446, 538}},
+        {{96, 549, 339, 589}, {350, 549, 446, 589}}, {{582, 498, 825, 538}, {837, 498, 932, 538}},
+        {{582, 549, 825, 589}, {837, 549, 932, 589}}};
     for (const auto& r : rows) {
         LabelStrip(cr, r[0]);
         WellBox(cr, r[1], 8);
@@ -720,20 +722,24 @@ void Company(PictureCanvas& c)
         RoundRectPath(cr, slot, 6);
         SetColor(cr, Pal::Night);
         cairo_fill(cr);
-        // Step marker between slots.
+        // The ladder snakes: down the first and third columns, up the second and fourth.
+        const bool up = (s / 3) % 2 == 1;
+        // Step marker between slots, pointing the way the ladder goes.
         if (s % 3 != 2) {
-            cairo_move_to(cr, l + 38, t + 110);
-            cairo_line_to(cr, l + 55, t + 110);
-            cairo_line_to(cr, l + 46.5, t + 124);
+            const double tip = up ? t + 110 : t + 124, base = up ? t + 124 : t + 110;
+            cairo_move_to(cr, l + 38, base);
+            cairo_line_to(cr, l + 55, base);
+            cairo_line_to(cr, l + 46.5, tip);
             cairo_close_path(cr);
             SetColor(cr, Pal::Edge, 0.6);
             cairo_fill(cr);
         }
         // Ladder step number beside the slot (the portrait covers the slot itself).
+        const int step = (s / 3) * 3 + (up ? 2 - s % 3 : s % 3) + 1;
         CirclePath(cr, l + 110, t + 16, 12);
         VerticalGradient(cr, {l + 98, t + 4, l + 122, t + 28}, Pal::Amber, Pal::Ember);
         cairo_fill(cr);
-        Text(cr, std::to_string(s + 1), l + 110, t + 16, 13, 1, true, Pal::White);
+        Text(cr, std::to_string(step), l + 110, t + 16, 13, 1, true, Pal::White);
     }
     ButtonSlot(cr, {383, 663, 642, 718});
     CornerPads(cr);
