@@ -115,6 +115,19 @@ void EndOfMatch() {
   RallyState = RALLY_LEAVE;
 }
 
+// The standings take over, unless every round is played: then the match ends and the
+// championship screen shows the end of the championship.
+void ShowStandings() {
+  const bool finished = !PlayerProfil || ChampionshipCurrentRound(PlayerProfil->Championship) == ChampionshipNoRound;
+  if (MChampionshipGame && !finished) {
+    MChampionshipGame->Load();
+    MChampionshipGame->visible = 1;
+    MChampionshipGame->NextMatch = 0;
+  } else {
+    RallyState = RALLY_LEAVE;
+  }
+}
+
 void AfterEndMessage() {
   RecordMatch();
   if (NetGameFlag || BonusGame) {
@@ -122,17 +135,7 @@ void AfterEndMessage() {
     return;
   }
   if (ChampionshipMatch) {
-    // The standings take over, unless every round is played: then the match ends and the
-    // championship screen shows the end of the championship.
-    const bool finished =
-        !PlayerProfil || ChampionshipCurrentRound(PlayerProfil->Championship) == ChampionshipNoRound;
-    if (MChampionshipGame && !finished) {
-      MChampionshipGame->Load();
-      MChampionshipGame->visible = 1;
-      MChampionshipGame->NextMatch = 0;
-    } else {
-      RallyState = RALLY_LEAVE;
-    }
+    ShowStandings();
     return;
   }
   if (Continue && MatchDevice) {
@@ -212,8 +215,8 @@ int CalculateGame(const FrameInput& input) {
       if (YesNoAnswer == 1) {
         RallyState = RALLY_LEAVE;
         // Plug-in: RM_LEAVE to the peer.
-        // A championship match left before it was won counts as lost.
-        if (ChampionshipMatch && PlayerProfil && !ChampionshipResultWritten) {
+        // A championship match left before it was decided counts as lost.
+        if (ChampionshipMatch && PlayerProfil && !ChampionshipResultWritten && !MatchWinner()) {
           RecordChampionshipResult(Side1Won());
           PlayerProfil->SaveToFile();
         }
@@ -239,6 +242,12 @@ int CalculateGame(const FrameInput& input) {
       else RallyState = RALLY_LEAVE;
     }
     if (RallyState != RALLY_LEAVE) return 0;
+  } else if (ChampionshipMatch && MatchWinner() && MChampionshipGame && RallyState != RALLY_LEAVE) {
+    // A decided championship match built again after a device reset: its end comes back (the
+    // standings once the result is written, else the end message that writes it).
+    if (ChampionshipResultWritten) ShowStandings();
+    else EndOfMatch();
+    return RallyState == RALLY_LEAVE ? 1 : 0;
   } else {
     // Plug-in: the chat line takes the keys while ChatOpen.
     if (input.Pressed(0x01) && MYesNo && MatchDevice && !ChatOpen) {

@@ -99,7 +99,8 @@ extern int RallyNumber;      // serves since the match began
 extern float StrokeTimer;    // seconds since the last racket stroke
 extern int ChatOpen;         // the chat input line is open
 // The championship result of the match under way is in the profile's table (it is written
-// once, when the match was decided or left); cleared when a match begins.
+// once, when the match was decided or left); cleared when a new match begins, kept when the
+// match is built again after a device reset.
 extern int ChampionshipResultWritten;
 // NetGameFlag, TrainingFlag, ChampionshipMatch, CompanyMatch: app/MatchEntry.h (stored in
 // app/Globals.cpp, as the screens and the network read them too).

@@ -275,7 +275,9 @@ bool InitGame(HWND window, int keepOrder) {
     Delete(WinsMenu);
     Delete(GameScreen);
     Delete(MChampionshipGame);
-    ChampionshipResultWritten = 0;
+    // A match built again after a device reset (keepOrder) is the same match: its result, when
+    // written, stays written.
+    if (!keepOrder) ChampionshipResultWritten = 0;
     if (MatchDevice) {
       WinsMenu = new class WinsMenu();
       if (!WinsMenu->Create()) throw "Error init WinsMenu";

@@ -141,6 +141,22 @@ TEST(ChampionshipGame, BetweenTwoMatchesOfAChampionship) {
   EXPECT_GT(Near(px, ChampionshipTable::CellRect(p, c2), next), 20);
   EXPECT_LT(Near(px, ChampionshipTable::CellRect(p, c5), next), 5);
 
+  // A device reset while the table shows: the match is built again and the table comes back,
+  // the result not written a second time.
+  int32_t recorded[81];
+  std::memcpy(recorded, PlayerProfil->Championship, sizeof recorded);
+  const std::string file = ReadFileBytes(Env::Get().dir.File("Users/Champion.dat"));
+  SaveGame();
+  ReleaseGame();
+  ASSERT_TRUE(ContinueGame(nullptr)) << ReadLog();
+  ASSERT_NE(MChampionshipGame, nullptr);
+  EXPECT_EQ(MChampionshipGame->visible, 1);
+  table = CurrentChampionshipGame();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(std::memcmp(recorded, PlayerProfil->Championship, sizeof recorded), 0);
+  EXPECT_EQ(ReadFileBytes(Env::Get().dir.File("Users/Champion.dat")), file);
+  EXPECT_EQ(box.open, 0);
+
   // The points dialog from the keys (Up twice from the next match), drawn over the table while
   // it takes the input; Enter closes it.
   CalculateGame(Keys({DIK_UP}));
