@@ -10,7 +10,7 @@ build=$(cd "${1:-build}" && pwd)
 settle=${2:-10}
 span=${3:-10}
 source "$(dirname "$0")/measure-common.sh"
-MEASURE_FRESH=1 measure_start_game SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+MEASURE_FRESH=1 measure_start_game
 waitlog() {  # text, seconds
   for _ in $(seq $(($2 * 10))); do grep -q "$1" Tennis.log 2>/dev/null && return 0; sleep 0.1; done
   echo "no \"$1\" in the log after $2 s" >&2; exit 1

@@ -130,13 +130,18 @@ bool FillFromImage(IDirect3DTexture8* tex, const BYTE* data, size_t size, D3DFOR
   D3DSURFACE_DESC desc;
   if (FAILED(tex->GetLevelDesc(0, &desc))) return false;
   const UINT levels = tex->GetLevelCount();
-  std::vector<DWORD> level, next;
-  Resample(img.argb, img.width, img.height, &level, desc.Width, desc.Height);
+  std::vector<DWORD> level;
+  if (img.width == desc.Width && img.height == desc.Height)
+    level.swap(img.argb);
+  else
+    Resample(img.argb, img.width, img.height, &level, desc.Width, desc.Height);
   std::vector<DWORD>().swap(img.argb);
   UINT lw = desc.Width, lh = desc.Height;
   for (UINT l = 0; l < levels; ++l) {
     if (FAILED(WriteLevel(tex, l, format, level, lw, lh))) return false;
     if (l + 1 < levels) {
+      // Each level in a buffer of its own size: the larger one goes at once.
+      std::vector<DWORD> next;
       UINT nw, nh;
       HalveBox(level, lw, lh, &next, &nw, &nh);
       level.swap(next);
