@@ -20,6 +20,7 @@
 #include "scene/Camera.h"
 #include "scene/GameModel.h"
 #include "scene/tools/PngWrite.h"
+#include "tests/scene/SceneRender.h"
 
 namespace {
 
@@ -81,13 +82,9 @@ double Changed(const std::vector<unsigned>& a, const std::vector<unsigned>& b, i
 
 // Screen pixel of a match-world point through the match camera.
 bool Project(const D3DXVECTOR3& p, int* x, int* y) {
-  D3DXMATRIX vp;
-  D3DXMatrixMultiply(&vp, &GameCamera->View, &GameCamera->Projection);
-  float v[4];
-  for (int c = 0; c < 4; ++c) v[c] = p.x * vp.m[0][c] + p.y * vp.m[1][c] + p.z * vp.m[2][c] + vp.m[3][c];
-  if (v[3] <= 0) return false;
-  *x = static_cast<int>((v[0] / v[3] + 1) * 0.5f * kW);
-  *y = static_cast<int>((1 - v[1] / v[3]) * 0.5f * kH);
+  float sx, sy;
+  if (!scenetest::Project(*GameCamera, p, kW, kH, sx, sy)) return false;
+  *x = static_cast<int>(sx), *y = static_cast<int>(sy);
   return *x >= 0 && *x < kW && *y >= 0 && *y < kH;
 }
 
