@@ -290,6 +290,7 @@ void D3D8Device::DestroyFramebuffer() {
   }
   presentFbo_ = presentTex_ = 0;
   presentW_ = presentH_ = 0;
+  presentValid_ = false;
   if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
   fbo_ = colorTex_ = depthRb_ = 0;
 }
@@ -655,20 +656,34 @@ bool D3D8Device::ScaleToWindow(int dw, int dh) {
     if (glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
     presentW_ = dw;
     presentH_ = dh;
-    presentFrom_.assign(size_t(width_) * height_, 0);
     presentTo_.assign(size_t(dw) * size_t(dh), 0);
+    presentValid_ = false;
   }
-  if (presentFrom_.size() != size_t(width_) * height_) presentFrom_.assign(size_t(width_) * height_, 0);
+  const size_t pixels = size_t(width_) * height_;
+  if (presentFrom_.size() != pixels || presentLast_.size() != pixels) {
+    presentFrom_.assign(pixels, 0);
+    presentLast_.assign(pixels, 0);
+    presentValid_ = false;
+  }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
   glReadPixels(0, 0, GLsizei(width_), GLsizei(height_), GL_BGRA, GL_UNSIGNED_BYTE, presentFrom_.data());
-  scaler_.Scale(presentFrom_.data(), int(width_), int(height_), presentTo_.data(), dw, dh);
-  GLBindTexture(presentTex_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, dw, dh, GL_BGRA, GL_UNSIGNED_BYTE, presentTo_.data());
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // A picture the same as the last one (a still screen) is in the texture already.
+  const bool unchanged =
+      presentValid_ && std::memcmp(presentFrom_.data(), presentLast_.data(), pixels * sizeof(uint32_t)) == 0;
+  if (!unchanged) {
+    scaler_.Scale(presentFrom_.data(), int(width_), int(height_), presentTo_.data(), dw, dh);
+    GLBindTexture(presentTex_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, dw, dh, GL_BGRA, GL_UNSIGNED_BYTE, presentTo_.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    presentFrom_.swap(presentLast_);
+    presentValid_ = true;
+  }
+  ++stats_.presentsScaled;
+  if (unchanged) ++stats_.presentsUnchanged;
   return true;
 }
 

@@ -206,7 +206,8 @@ class D3D8Device final : public IDirect3DDevice8 {
   // The back buffer scaled to a window of another size at Present.
   GLuint presentFbo_ = 0, presentTex_ = 0;
   int presentW_ = 0, presentH_ = 0;
-  std::vector<uint32_t> presentFrom_, presentTo_;
+  std::vector<uint32_t> presentFrom_, presentLast_, presentTo_;
+  bool presentValid_ = false;  // presentLast_ is what the texture shows
   D3D8Scaler scaler_;
   // Drawing straight into the window's back buffer (fbo_ is 0 then).
   bool direct_ = false;

@@ -46,6 +46,8 @@ struct D3D8Stats {
   DWORD programsBuilt;    // distinct fixed-function programs generated
   DWORD textureUploads;   // texture levels uploaded to GL
   DWORD bufferUploads;    // vertex or index buffer uploads to GL
+  DWORD presentsScaled;     // Presents that scaled the back buffer to a window of another size
+  DWORD presentsUnchanged;  // of those, the ones whose picture was the last one again (not scaled again)
 };
 void D3D8_GetStats(IDirect3DDevice8* device, D3D8Stats* stats);
 

@@ -50,9 +50,12 @@ int D3D8Scaler::ScaledRow(const uint32_t* src, int row, int keep) {
   for (int s = 0; s < 2; ++s)
     if (rowOf_[s] == row) return s;
   const int slot = keep == 0 ? 1 : 0;
-  const uint32_t* in = src + size_t(row) * size_t(sw_);
-  uint32_t* out = rows_[slot].data();
-  for (int x = 0; x < dw_; ++x) out[x] = Mix(in[x0_[size_t(x)]], in[x1_[size_t(x)]], wx_[size_t(x)]);
+  const uint32_t* __restrict in = src + size_t(row) * size_t(sw_);
+  uint32_t* __restrict out = rows_[slot].data();
+  const int* __restrict x0 = x0_.data();
+  const int* __restrict x1 = x1_.data();
+  const uint32_t* __restrict wx = wx_.data();
+  for (int x = 0; x < dw_; ++x) out[x] = Mix(in[x0[x]], in[x1[x]], wx[x]);
   rowOf_[slot] = row;
   return slot;
 }
@@ -67,10 +70,10 @@ void D3D8Scaler::Scale(const uint32_t* src, int sw, int sh, uint32_t* dst, int d
     const int holdsR1 = rowOf_[0] == r1 ? 0 : (rowOf_[1] == r1 ? 1 : -1);
     const int s0 = ScaledRow(src, r0, holdsR1);
     const int s1 = ScaledRow(src, r1, s0);
-    const uint32_t* a = rows_[s0].data();
-    const uint32_t* b = rows_[s1].data();
+    const uint32_t* __restrict a = rows_[s0].data();
+    const uint32_t* __restrict b = rows_[s1].data();
     const uint32_t w = wy_[size_t(y)];
-    uint32_t* out = dst + size_t(y) * size_t(dw);
+    uint32_t* __restrict out = dst + size_t(y) * size_t(dw);
     if (w == 0) {
       std::copy(a, a + dw, out);
     } else {

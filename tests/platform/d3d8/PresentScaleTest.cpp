@@ -1,6 +1,6 @@
 // A back buffer of another size than its window: the bilinear scaling Present does on the CPU,
 // checked against GL_LINEAR's sampling done in floating point, and the picture reaching the
-// window the right way up.
+// window the right way up, a still picture not scaled again and a changed one shown.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -75,23 +75,38 @@ TEST(PresentScale, ScaledPictureReachesTheWindowTheRightWayUp) {
   IDirect3DDevice8* dev = nullptr;
   ASSERT_EQ(D3D8_CreateDeviceForWindow(window, &pp, &dev), D3D_OK);
   D3D8_SetFramePacing(dev, false);
-  // Red top half, blue bottom half, a green left quarter band in the top half.
-  dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1, 0);
-  D3DRECT top{0, 0, 40, 15}, band{0, 0, 10, 15};
-  dev->Clear(1, &top, D3DCLEAR_TARGET, 0xFFFF0000, 1, 0);
-  dev->Clear(1, &band, D3DCLEAR_TARGET, 0xFF00FF00, 1, 0);
-  for (int frame = 0; frame < 2; ++frame) {  // the second Present reuses the scaling buffers
+  // Red top half, blue bottom half, a green band at the left of the top half; later frames
+  // the same (a still screen, not scaled again) and then with the band at the right.
+  auto draw = [&](LONG bandLeft) {
+    dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1, 0);
+    D3DRECT top{0, 0, 40, 15}, band{bandLeft, 0, bandLeft + 10, 15};
+    dev->Clear(1, &top, D3DCLEAR_TARGET, 0xFFFF0000, 1, 0);
+    dev->Clear(1, &band, D3DCLEAR_TARGET, 0xFF00FF00, 1, 0);
+  };
+  struct Frame {
+    LONG bandLeft;
+    bool unchanged;
+  } frames[] = {{0, false}, {0, true}, {0, true}, {30, false}, {30, true}, {0, false}};
+  for (const Frame& f : frames) {
+    draw(f.bandLeft);
+    D3D8Stats before, after;
+    D3D8_GetStats(dev, &before);
     ASSERT_EQ(dev->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-    // The window's back buffer keeps the last picture copied to it; GL counts its rows from
-    // the bottom.
+    D3D8_GetStats(dev, &after);
+    EXPECT_EQ(after.presentsScaled - before.presentsScaled, 1u);
+    EXPECT_EQ(after.presentsUnchanged - before.presentsUnchanged, f.unchanged ? 1u : 0u) << "band at " << f.bandLeft;
+    // The window's back buffer holds the picture copied to it; GL counts its rows from the
+    // bottom.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     std::vector<uint32_t> px(64 * 48);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, 64, 48, GL_BGRA, GL_UNSIGNED_BYTE, px.data());
     auto at = [&](int x, int yFromTop) { return px[size_t(47 - yFromTop) * 64 + size_t(x)] & 0xFFFFFF; };
-    EXPECT_EQ(at(40, 5), 0xFF0000u) << "top right";
-    EXPECT_EQ(at(5, 5), 0x00FF00u) << "top left band";
+    const bool left = f.bandLeft == 0;
+    EXPECT_EQ(at(5, 5), left ? 0x00FF00u : 0xFF0000u) << "top left, band at " << f.bandLeft;
+    EXPECT_EQ(at(58, 5), left ? 0xFF0000u : 0x00FF00u) << "top right, band at " << f.bandLeft;
+    EXPECT_EQ(at(32, 5), 0xFF0000u) << "top middle";
     EXPECT_EQ(at(32, 40), 0x0000FFu) << "bottom";
     EXPECT_EQ(at(5, 40), 0x0000FFu) << "bottom left";
   }
