@@ -5,7 +5,7 @@
 namespace {
 const D3D8FormatInfo kA8R8G8B8 = {4, GL_RGBA, GL_BGRA, GL_UNSIGNED_BYTE, true};
 const D3D8FormatInfo kX8R8G8B8 = {4, GL_RGB, GL_BGRA, GL_UNSIGNED_BYTE, false};
-const D3D8FormatInfo kR5G6B5 = {2, GL_RGB5, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, false};
+const D3D8FormatInfo kR5G6B5 = {2, GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, false};  // GL_RGB5 would keep 5 bits of green
 const D3D8FormatInfo kA1R5G5B5 = {2, GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, true};
 const D3D8FormatInfo kX1R5G5B5 = {2, GL_RGB5, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, false};
 const D3D8FormatInfo kA4R4G4B4 = {2, GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, true};

@@ -744,7 +744,7 @@ TEST_F(GLTest, UploadedTextureKeepsNoMemoryCopyAndLocksReadBackFromGL) {
     D3DFORMAT format;
     DWORD texel[4];  // in the format's bytes, two per texel for 16-bit formats
   } cases[] = {{D3DFMT_A8R8G8B8, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF}},
-               {D3DFMT_R5G6B5, {0xF800, 0x07E0, 0x001F, 0xFFFF}},
+               {D3DFMT_R5G6B5, {0xF800, 0x07E0, 0x003F, 0xFFFF}},  // the lowest green bit too
                {D3DFMT_A4R4G4B4, {0xFF00, 0xF0F0, 0xF00F, 0x8FFF}}};
   for (const Case& c : cases) {
     IDirect3DTexture8* tex = nullptr;
