@@ -165,8 +165,8 @@ void SubStep(BallFlight& b, float h, int predictOnly) {
   if (!predictOnly) {
     PlayerHit();
     if (!NetGameFlag && !TrainingFlag) Opponent.ChooseShot();
-    // Plug-in: the partner's stroke (doubles); on the network host the far racket of the
-    // client (OpponentHit).
+    if (PartnerFlag) Partner.Strike();
+    // Plug-in: on the network host the far racket of the client (OpponentHit).
   }
 
   // Table contact.
@@ -322,7 +322,11 @@ void PredictBall(int mode) {
     }
     PlayerModel.PredictedTime = t;
     if (computer) Opponent.TakeReadyAfterStroke();
-    // Plug-in: the partner's target when it is its turn.
+    // The partner runs to meet the ball when it is its turn.
+    if (computer && PartnerFlag && Partner.Turn) {
+      Ball = saved;
+      Partner.FollowPrediction();
+    }
   } else if (mode == 2 && t < 1.0f && computer) {
     Ball = saved;
     Ball.SubStep = 0.001f;

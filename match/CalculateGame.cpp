@@ -282,7 +282,7 @@ int CalculateGame(const FrameInput& input) {
       CameraFollow(dt);
       PlayerControl(dt, input);
       if (computer) Opponent.Run(dt);
-      // Plug-in: PartnerControl::Move.
+      Partner.Move(dt);
       BallStep(dt, 0);
       if (RallyState == RALLY_SERVE) Referee.PointOverTimer = 0;
       break;
@@ -293,7 +293,7 @@ int CalculateGame(const FrameInput& input) {
     case RALLY_WAIT_SERVE:
       CameraFollow(dt);
       if (computer) Opponent.Run(dt);
-      // Plug-in: PartnerControl::Move.
+      Partner.Move(dt);
       PlayerControl(dt, input);
       Serve(dt, input);
       break;
@@ -301,7 +301,7 @@ int CalculateGame(const FrameInput& input) {
       ReplayRecordTick(dt);
       CameraFollow(dt);
       if (computer) Opponent.Run(dt);
-      // Plug-in: PartnerControl::Move.
+      Partner.Move(dt);
       PlayerControl(dt, input);
       BallStep(dt, 0);
       Referee.PointOverTimer += dt;

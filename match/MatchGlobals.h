@@ -219,12 +219,14 @@ extern class Bonus12* Bonus12;
 //   Refery Referee; int LetPending; PlayerSlot PlayerSlots[5]           (match/Refery.h)
 //   OpponentControl Opponent; int ServeSide, SmashPlanned, SmashStroke, SmashCount
 //                                                                      (match/OpponentControl.h)
+//   PartnerControl Partner                                             (match/PartnerControl.h)
 //   float CameraZ                                                      (match/CameraFollow.h)
 //   uint8_t ReplaySoundCode; float ReplaySoundValue                    (match/GameSound.h)
 #include "match/BallFlight.h"
 #include "match/RaketkaModel.h"
 #include "match/Refery.h"
 #include "match/OpponentControl.h"
+#include "match/PartnerControl.h"
 #include "match/CameraFollow.h"
 
 // ---------------------------------------------------------------------------------------

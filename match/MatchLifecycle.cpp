@@ -174,13 +174,14 @@ bool InitObjects(int keepOrder) {
     Opponent.Level = CheckedLevel(s.OpponentNumber, "opponent");
     Opponent.Level2 = DoublesFlag ? CheckedLevel(s.Opponent2Number, "second opponent") : 1;
     Opponent.SetSpeeds();
-    // Plug-in: the partner controller takes Settings::PartnerNumber.
+    Partner.Level = DoublesFlag ? CheckedLevel(s.PartnerNumber, "partner") : Partner.Level;
+    Partner.Turn = 0;
     Ball.Reset();
     if (!NetGameFlag) Referee.StartMatch();
     Referee.ShowMessages = s.BonusCheck[2];
     Referee.GameEnded = 0;
     if (DoublesFlag) Opponent.PlaceRackets();
-    // Plug-in: doubles, the active players follow the serve order.
+    AlignDoublesOrder();
     if (Replay) Replay->KeptFarPlayer = Opponent.ActivePlayer;
     PlaceScenery(0);
     StrikerSide = Referee.CurrentServer;
@@ -351,6 +352,12 @@ void NewMatch() {
   StrokeTimer = 0;
   SetNames(s);
   Opponent.Level = CheckedLevel(s.OpponentNumber, "opponent");
+  if (DoublesFlag) {
+    // The last match may have ended with the second far player at the first racket: both far
+    // players get their own level and skin back before the speeds and skins are taken.
+    Skin(OpponentRaketka2, "op_rak", CheckedLevel(s.Opponent2Number, "second opponent"));
+    Opponent.Level2 = CheckedLevel(s.Opponent2Number, "second opponent");
+  }
   Opponent.SetSpeeds();
   Ball.Reset();
   if (!NetGameFlag) Referee.StartMatch();
@@ -382,6 +389,9 @@ void ReleaseGame() {
   Delete(OpponentRaketka);
   Delete(OpponentRaketka2);
   Delete(PartnerRaketka);
+  // The far players' skins belong to the match's textures, which go with the device.
+  Opponent.Skin1.Release();
+  Opponent.Skin2.Release();
   Delete(Metka);
   Delete(GameCamera);
   Delete(GameLights);

@@ -44,6 +44,13 @@ D3DXVECTOR3 RestPlace(float x) {
   if (RallyState == RALLY_WAIT_SERVE) return D3DXVECTOR3(1200, 150, 1600);
   return D3DXVECTOR3(x <= 0 ? -1200.0f : 1200.0f, 150, 1600);
 }
+// A racket's skin is the texture of its first material (none on a bare headless frame).
+void TakeSkin(TextureRef& skin, GameModel* racket) {
+  if (racket && racket->MaterialCount > 0 && racket->Materials) skin.Assign(racket->Materials[0].Texture);
+}
+void GiveSkin(GameModel* racket, const TextureRef& skin) {
+  if (racket && racket->MaterialCount > 0 && racket->Materials && skin.Get()) racket->Materials[0].Texture.Assign(skin);
+}
 // Orients a far racket at p with the far racket model and the height rule; returns the frame.
 void OrientFar(GameModel* racket, D3DXVECTOR3 p, bool heightRule) {
   D3DXVECTOR3 f, u;
@@ -86,7 +93,9 @@ int OpponentControl::SetSpeeds() {
     RestStart[1] = RestTarget[1] = 150;
     RestStart[2] = RestTarget[2] = 1600;
   }
-  // Plug-in: Skin1 and Skin2 take the far rackets' current skins (doubles turn-taking).
+  // The far players' skins, for the doubles turn-taking.
+  TakeSkin(Skin1, OpponentRaketka);
+  TakeSkin(Skin2, OpponentRaketka2);
   return 1;
 }
 
@@ -273,7 +282,9 @@ void OpponentControl::SwitchPlayer() {
   OpponentRaketka2->GetFrame(&p2, &f2, &u2);
   OpponentRaketka->SetFrame(&p2, &f2, &u2);
   OpponentRaketka2->SetFrame(&p1, &f1, &u1);
-  // Plug-in: the two rackets swap skins (Skin1, Skin2) with the doubles turn.
+  // The rackets carry the skins of the players who now hold them.
+  GiveSkin(ActivePlayer == 1 ? OpponentRaketka : OpponentRaketka2, Skin2);
+  GiveSkin(ActivePlayer == 1 ? OpponentRaketka2 : OpponentRaketka, Skin1);
   int l = Level; Level = Level2; Level2 = l;
   float s = Speed; Speed = Speed2; Speed2 = s;
   RestMoveTime = 0;

@@ -68,6 +68,9 @@ struct ShotRecipe {
 // The far-end recipe of a level 1..12 (match/OpponentStroke.cpp).
 ShotRecipe OpponentRecipe(int level, const float* ballPosition, const float* racketPosition,
                           float targetX);
+// The doubles partner's recipe (near end): the far-end recipe with the partner's differences,
+// its target mirrored onto the far half; its serve lands first in its own right half-court.
+ShotRecipe PartnerRecipe(int level, const float* ballPosition, const float* racketPosition, float targetX);
 // Launches the ball toward (x, z) at horizontal speed v: flight time from the 1 ms drag
 // loop, vertical speed so that it comes down at the ball's radius there.
 void LaunchBall(float x, float z, float v);

@@ -72,14 +72,6 @@ void ServeRecipe(ShotRecipe& s, int level) {
   s.V = 5000 + 1000 * Random01();
 }
 
-// The aims of the bonus games (coins, ring target, spots, puzzle pieces, flags) and the
-// redraws until a target passes their tests (lids, tiles, moving net, barrier, flag test), by
-// level. Each runs only while its bonus object exists. At level 12 a ball above 150 mm is a
-// high ball (its first two rules).
-void BonusAims(int level, ShotRecipe& s, const float* ball) {
-  BonusAimSteps(level, s, ball, nullptr, level == 12 && ball[1] > 150);
-}
-
 void SmashPlan(ShotRecipe& s, const float* ball) {
   if (SmashPlanned) {
     SmashCount += 1;
@@ -96,22 +88,44 @@ void SmashPlan(ShotRecipe& s, const float* ball) {
   }
 }
 
-}  // namespace
+// The partner's serve: first bounce in its own right half-court, launched harder.
+void PartnerServe(ShotRecipe& s) {
+  const float W = Table.Width, L = Table.Length;
+  const float x = (0.2f * Random01() + 0.1f) * W;
+  Target(s, x, -(0.125f * Random01() + 0.2f) * L);
+  s.V = 6000 + 2000 * Random01();
+}
 
-ShotRecipe OpponentRecipe(int level, const float* ball, const float* racket, float targetX) {
+// The recipes of both computer strikers. They are written for the far end; the partner's
+// (near end) differ where `partner` says so, and its target is mirrored onto the far half.
+ShotRecipe Recipe(int level, const float* ball, const float* racket, float targetX, bool partner) {
   ShotRecipe s{};
+  // The player the level 10 and 11 strokes play away from: for the partner, the far racket
+  // seen from the near end.
   D3DXVECTOR3 player(0, 200, -1370), f, u;
-  if (PlayerRaketka) PlayerRaketka->GetFrame(&player, &f, &u);
+  if (!partner && PlayerRaketka) PlayerRaketka->GetFrame(&player, &f, &u);
+  if (partner) {
+    player = D3DXVECTOR3(0, 200, 1370);
+    if (OpponentRaketka) OpponentRaketka->GetFrame(&player, &f, &u);
+    player.x = -player.x, player.z = -player.z;
+  }
+  // The aims of the bonus games (coins, ring target, spots, puzzle pieces, flags) and the
+  // redraws until a target passes their tests (lids, tiles, moving net, barrier, flag test),
+  // by level; each runs only while its bonus object exists, and never for the partner. At
+  // level 12 a ball above 150 mm is a high ball (its first two rules).
+  auto BonusAims = [partner](int lv, ShotRecipe& r, const float* b) {
+    if (!partner) BonusAimSteps(lv, r, b, nullptr, lv == 12 && b[1] > 150);
+  };
   switch (level) {
     case 1:
       Target(s, GaussRandom(0, 100), GaussRandom(-1000, 250));
-      s.V = 5000 + 2000 * Random01();
+      s.V = partner ? 5000 * (1 + Random01()) : 5000 + 2000 * Random01();
       BonusAims(level, s, ball);
       if (targetX < -300 && Chance(4)) Attack(s, ball, -700, 150, 2, 13000);
       break;
     case 2:
       Target(s, GaussRandom(0, 100), GaussRandom(-600, 250));
-      s.V = 5000 + 3000 * Random01();
+      s.V = partner ? 5000 * (1 + Random01()) : 5000 + 3000 * Random01();
       BonusAims(level, s, ball);
       break;
     case 3:
@@ -144,7 +158,7 @@ ShotRecipe OpponentRecipe(int level, const float* ball, const float* racket, flo
     case 8:
       Standard(s, 1.8f);
       BonusAims(level, s, ball);
-      SmashPlan(s, ball);
+      if (!partner) SmashPlan(s, ball);
       Defence(s, 550, 750);
       break;
     case 9:
@@ -180,7 +194,8 @@ ShotRecipe OpponentRecipe(int level, const float* ball, const float* racket, flo
     default: {
       Standard(s);
       if (ball[1] > 150) Attack(s, ball, -1000, 100, 1, 11000);
-      if (ball[2] < 800 && ball[1] != 500) {
+      const bool nearNet = partner ? ball[2] > -800 : ball[2] < 800;
+      if (nearNet && ball[1] != 500) {
         const float z = GaussRandom(-1000, 100);
         Target(s, GaussRandom(0, Spread(z) / 3), z);
         s.V = ball[1] > 500 ? 14000 + 2000 * Random01() : 4000 + 2000 * Random01();
@@ -190,6 +205,25 @@ ShotRecipe OpponentRecipe(int level, const float* ball, const float* racket, flo
       break;
     }
   }
-  if (RallyState == RALLY_SERVE) ServeRecipe(s, level);
+  if (partner) {
+    if (RallyState == RALLY_SERVE) {
+      PartnerServe(s);
+    } else {
+      s.X = -s.X;
+      s.Z = -s.Z;
+    }
+  } else if (RallyState == RALLY_SERVE) {
+    ServeRecipe(s, level);
+  }
   return s;
+}
+
+}  // namespace
+
+ShotRecipe OpponentRecipe(int level, const float* ball, const float* racket, float targetX) {
+  return Recipe(level, ball, racket, targetX, false);
+}
+
+ShotRecipe PartnerRecipe(int level, const float* ball, const float* racket, float targetX) {
+  return Recipe(level, ball, racket, targetX, true);
 }

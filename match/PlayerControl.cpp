@@ -101,8 +101,15 @@ void PlayerStroke(const D3DXVECTOR3& forward, bool perFrame) {
   Ball.StrokeCount += 1;
 
   if (!(NetGameFlag && NetRole == 0)) {
-    // Plug-in: doubles turn-taking with the partner (EVENT_WRONG_PARTNER).
-    Referee.AddEvent(StrikerSide == 1 ? EVENT_HIT : EVENT_HIT_OTHER);
+    if (DoublesFlag && PartnerFlag) {
+      // Doubles: the turn passes to the partner; a stroke on its turn is the wrong player's.
+      const bool empty = Referee.EventIndex < 0;
+      if (empty && StrikerSide == 1) Partner.StartMove();
+      if (StrikerSide != 1) Referee.AddEvent(EVENT_HIT_OTHER);
+      else if (empty) Referee.AddEvent(Partner.Turn ? EVENT_HIT : EVENT_WRONG_PARTNER);
+    } else {
+      Referee.AddEvent(StrikerSide == 1 ? EVENT_HIT : EVENT_HIT_OTHER);
+    }
   }
 
   m.Yaw = m.Pitch = 0;
@@ -172,8 +179,9 @@ void PlayerControl(float dt, const FrameInput& input) {
   }
   if (RallyState == RALLY_WAIT_SERVE) p.y = 100;
   else if (RallyState == RALLY_SERVE) {
-    // Plug-in: 100 while the partner's serve is in flight (doubles).
-    if (Referee.CurrentServer == 1 && MatchReady == 1) p.y = 180;
+    // Low while the partner's serve is in flight, up for the player's own serve.
+    if (PartnerFlag && Referee.CurrentServer == 1 && Referee.DoublesServer == 2) p.y = 100;
+    else if (Referee.CurrentServer == 1 && MatchReady == 1) p.y = 180;
     if (TrainingFlag) p.y = 180;
   }
 
@@ -212,9 +220,11 @@ void PlayerControl(float dt, const FrameInput& input) {
   if (RallyState == RALLY_WAIT_SERVE && StrikerSide == 1) {
     Ball.Position[0] = p.x, Ball.Position[1] = 200, Ball.Position[2] = p.z + 150;
   }
-  // Plug-in: doubles, the partner racket keeps the player's racket from coming too close
-  // (the frame goes back to startP, startF, startU).
-  (void)startF, (void)startU;
+  // Doubles: the partner racket keeps the player's racket from coming too close.
+  if (Partner.KeepsAway(startP, p)) {
+    p = startP, f = startF, u = startU;
+    PlayerRaketka->SetFrame(&p, &f, &u);
+  }
 
   if (NetGameFlag && NetRole == 0) {
     // Plug-in: the network client sends its racket frame; no stroke here.

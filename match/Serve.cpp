@@ -10,8 +10,7 @@
 void StartPoint() {
   StrikerSide = Referee.CurrentServer;
   OtherSide = 3 - StrikerSide;
-  // Plug-in: doubles, the active players of both sides follow the serve order
-  // (PartnerControl::StartMove, OpponentControl::SwitchPlayer).
+  AlignDoublesOrder();
   RallyNumber += 1;
   PlayerModel.Yaw = PlayerModel.Pitch = 0;
   PlayerModel.StrokeFlag = 0;
@@ -19,7 +18,7 @@ void StartPoint() {
   RallyState = RALLY_WAIT_SERVE;
   ShowMark = 0;
   Opponent.StartPointSetup();
-  // Plug-in: the partner's target (serve or rest position).
+  Partner.StartPointSetup();
   PlayerModel.StrokeRacket[1] = 200;
   StrokeTimer = 10;
   if (PlayerRaketka) {
@@ -73,8 +72,19 @@ void Serve(float dt, const FrameInput& input) {
   Ball.StrokeCount = 0;
   Referee.ClearEvents();
   bool tossed = false;
-  if (StrikerSide == 1) {
-    // Plug-in: in doubles the partner holds and tosses its own serve.
+  if (StrikerSide == 1 && PartnerFlag && Referee.DoublesServer == 2) {
+    // The partner holds the ball in front of its racket and tosses it once it has stood
+    // ready long enough.
+    D3DXVECTOR3 p(550, 250, -1600), f, u;
+    if (PartnerRaketka) PartnerRaketka->GetFrame(&p, &f, &u);
+    Ball.Position[0] = p.x, Ball.Position[1] = 200, Ball.Position[2] = p.z + 150;
+    const D3DXVECTOR3 sp = Partner.ServePosition();
+    Partner.Target[0] = sp.x, Partner.Target[1] = sp.y, Partner.Target[2] = sp.z;
+    if (Partner.MoveTime > 2.5f) {
+      Toss();
+      tossed = true;
+    }
+  } else if (StrikerSide == 1) {
     D3DXVECTOR3 p(0, 200, -1370), f, u;
     if (PlayerRaketka) PlayerRaketka->GetFrame(&p, &f, &u);
     if (MatchReady == 1) Ball.Position[0] = p.x, Ball.Position[1] = 300, Ball.Position[2] = p.z + 19;
@@ -91,7 +101,7 @@ void Serve(float dt, const FrameInput& input) {
     if (!ServeTossFlag) {
       D3DXVECTOR3 sp = Opponent.ServePosition();
       Opponent.Target[0] = sp.x, Opponent.Target[1] = sp.y, Opponent.Target[2] = sp.z;
-      // Plug-in: the partner's target becomes its receive position when it is its turn.
+      Partner.TakeReceivePosition();
       ServeTossFlag = 1;
     }
     if (Opponent.MoveTime > 2.5f) {

@@ -95,8 +95,10 @@ MatchHarness::MatchHarness(const HarnessOptions& o) : options(o) {
   std::snprintf(StartDirectory, sizeof StartDirectory, "%s", directory.c_str());
   Settings s;
   s.SetDefaults();
-  s.GameSelection = o.game > 0 ? o.game : -1;
+  s.GameSelection = o.doubles ? 0 : (o.game > 0 ? o.game : -1);
   s.OpponentNumber = o.level;
+  s.Opponent2Number = o.level2;
+  s.PartnerNumber = o.partnerLevel;
   s.GameSound = 0;
   s.OtherSound = 0;
   s.BonusCheck[2] = 0;
@@ -200,16 +202,30 @@ void MatchHarness::ScriptInput(FrameInput& in) {
   D3DXVECTOR3 p, f, u;
   PlayerRaketka->GetFrame(&p, &f, &u);
   float tx = 0, tz = -1500;
-  if (RallyState == RALLY_WAIT_SERVE) {
+  // Doubles: on the partner's turn the scripted player stands back on the side away from
+  // where the partner goes.
+  const bool aside = DoublesFlag && PartnerFlag &&
+                     (RallyState == RALLY_WAIT_SERVE ? (Referee.CurrentServer == 1 ? Referee.DoublesServer
+                                                                                   : Referee.DoublesReceiver) == 2
+                                                     : Partner.Turn == 1);
+  if (aside) {
+    tx = Partner.Target[0] > 0 ? -800.0f : 800.0f, tz = -2100;
+  } else if (RallyState == RALLY_WAIT_SERVE) {
     if (Referee.CurrentServer == 1) {
       waited_ += options.frameStep;
-      // A soft serve: the lowest swing power, then the serve key.
-      in.AddKey(InputPressed, PlayerBinding(KEY_POWER1));
+      // A soft serve: the lowest swing power, then the serve key. In doubles it is served
+      // from the right half-court, turned to cross into the receiver's.
+      in.AddKey(InputPressed, PlayerBinding(DoublesFlag ? KEY_POWER1 + 1 : KEY_POWER1));
+      if (DoublesFlag) {
+        // The serve waits until the racket has reached its place, then turns it a little.
+        if (std::fabs(p.x - 400) > 40 || std::fabs(p.z + 1370) > 40) waited_ = 0;
+        else if (waited_ <= 0.15f) in.AddKey(InputHeld, PlayerBinding(KEY_YAW_RIGHT));
+      }
       if (waited_ >= options.serveDelay) {
         in.AddKey(InputPressed, PlayerBinding(KEY_SERVE));
         waited_ = 0;
       }
-      tx = 0, tz = -1370;
+      tx = DoublesFlag ? 400.0f : 0.0f, tz = -1370;
     }
   } else if (RallyState == RALLY_SERVE && Referee.CurrentServer == 1 && Ball.StrokeCount == 0) {
     tx = p.x, tz = p.z;  // hold still under the tossed ball

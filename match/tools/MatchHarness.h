@@ -19,6 +19,10 @@ struct HarnessOptions {
   float frameStep = 1.0f / 60;
   float serveDelay = 0.4f;  // seconds the scripted player waits before it serves
   float missChance = 0.08f; // share of the computer's strokes the scripted player misses
+  // A doubles match (two-on-two in world 1): the levels of the second far player and of the
+  // near side's computer partner. The scripted player steps aside on the partner's turns.
+  bool doubles = false;
+  int level2 = 3, partnerLevel = 7;
   // Draw on a hidden device of this size with the game's models (from the game directory,
   // $GAME_DIR or "."); 0: headless, bare frames without models.
   int drawWidth = 0, drawHeight = 0;

@@ -1,6 +1,8 @@
 // match_sim --level N --world W --points P --games G --seed S [--matches M] [--game K]
+//           [--doubles PARTNER_LEVEL --level2 N]
 // Plays the computer (side 2) against the scripted player (side 1) to the end of each match
-// and prints one JSON object per point, then a summary line.
+// and prints one JSON object per point, then a summary line. With --doubles the scripted
+// player has a computer partner of that level and the far side a second player (--level2).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +20,7 @@ bool IntArg(const char* text, int lo, int hi, int* out) {
 int Usage() {
   std::fprintf(stderr,
                "usage: match_sim --level N(1-12) --world W(1-4) --points P(1-100) --games G(1-3) --seed S "
-               "[--matches M] [--game K(0-12)]\n");
+               "[--matches M] [--game K(0-12)] [--doubles PARTNER(1-12) --level2 N(1-12)]\n");
   return 2;
 }
 }  // namespace
@@ -37,6 +39,8 @@ int main(int argc, char** argv) {
               : !std::strcmp(k, "--seed")    ? IntArg(v, 0, 2147483647, &seed)
               : !std::strcmp(k, "--matches") ? IntArg(v, 1, 10000, &matches)
               : !std::strcmp(k, "--game")    ? IntArg(v, 0, 12, &o.game)
+              : !std::strcmp(k, "--doubles") ? (o.doubles = IntArg(v, 1, 12, &o.partnerLevel))
+              : !std::strcmp(k, "--level2")  ? IntArg(v, 1, 12, &o.level2)
                                              : false;
     if (!ok) {
       std::fprintf(stderr, "match_sim: bad option %s %s\n", k, v);
