@@ -12,6 +12,7 @@
 #include "platform/handrix/Handrix.h"
 #include "platform/vistrel/Vistrel.h"
 #include "screens/InterfaceManager.h"
+#include "screens/SelectPoint.h"
 
 namespace {
 
@@ -285,3 +286,27 @@ bool FeedMsgBox(const FrameInput& input, Hint* hint, bool mouse) {
 bool FeedYesNo(const FrameInput& input, Hint* hint, bool mouse) { return Feed(MYesNo, input, hint, mouse); }
 
 const char* InputBoxText() { return MInputBox && MInputBox->edit ? MInputBox->edit->text.GetText() : ""; }
+
+bool FeedSetupDialogs(const FrameInput& input, Hint* hint, bool mouse) {
+  if (MSelectPoint && MSelectPoint->open) {
+    if (mouse) MSelectPoint->ProcessMouse(input, hint);
+    else MSelectPoint->ProcessKeys(input);
+    return true;
+  }
+  return FeedMsgBox(input, hint, mouse);
+}
+
+void SetupScreenKeys(const FrameInput& input, Button* ok, Button* back, Button* points) {
+  Button* group[3] = {ok, back, points};
+  if (input.Pressed(DIK_TAB)) {
+    const int at = FocusedIndex(group, 3);
+    FocusOnly(group, 3, at < 0 ? 2 : (at + 1) % 3);
+    PlayMoveSound();
+  }
+  if (EnterPressed(input)) {
+    const int at = FocusedIndex(group, 3);
+    if (at >= 0 && group[at]->OnClick) group[at]->OnClick(group[at], 0, 0);
+    return;
+  }
+  if (input.Pressed(DIK_ESCAPE) && back && back->OnClick) back->OnClick(back, 0, 0);
+}

@@ -69,3 +69,12 @@ bool FeedMsgBox(const FrameInput& input, Hint* hint, bool mouse);
 bool FeedYesNo(const FrameInput& input, Hint* hint, bool mouse);
 // The text typed into the input box.
 const char* InputBoxText();
+
+// The set-up screens with OK, Back and a points button (game selection, doubles selection):
+// while the points-and-sets dialog is open it alone takes the frame's mouse (mouse true) or
+// keys, else while the message box is open it alone; true when one of them took them.
+bool FeedSetupDialogs(const FrameInput& input, Hint* hint, bool mouse);
+// Their keys: Tab moves the focus OK -> Back -> points -> OK (from no focus to the points
+// button) with the move sound; Enter or keypad Enter clicks the focused button; Esc clicks
+// Back.
+void SetupScreenKeys(const FrameInput& input, Button* ok, Button* back, Button* points);

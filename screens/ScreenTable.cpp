@@ -7,6 +7,7 @@
 #include "screens/CreateProfil.h"
 #include "screens/Championship.h"
 #include "screens/Company.h"
+#include "screens/Game2x2.h"
 #include "screens/ControlMenu.h"
 #include "screens/CreditsMenu.h"
 #include "screens/InterfaceManager.h"
@@ -36,6 +37,7 @@ void RefreshTraining() {
 }
 void RefreshChangeProfil() { if (MChangeProfil) MChangeProfil->Clear(); }
 void RefreshState() { if (MState) MState->Load(); }
+void RefreshGame2x2() { if (M2x2) M2x2->Shaw(); }
 void RefreshSingleGame() {
   if (MSingleGame && PlayerProfil) MSingleGame->Shaw(ClampField(PlayerProfil->SingleGameActBut, 1, 5));
 }
@@ -53,7 +55,8 @@ const ScreenRow kRows[kScreenCount] = {
      ForgetScreen<SingleGame, &MSingleGame>, "MSingleGame->Shaw(PlayerProfil->SingleGameActBut)", RefreshSingleGame, 0},
     {ScreenSelectGame, "Init SelectGame.", CreateScreenInto<SelectGame, &MSelectGame>,
      ForgetScreen<SelectGame, &MSelectGame>, "MSelectGame->Shaw().", RefreshSelectGame, 0},
-    {ScreenGame2x2, "Init M2x2.", CreateStandIn<ScreenGame2x2>, nullptr, nullptr, nullptr, 0},
+    {ScreenGame2x2, "Init M2x2.", CreateScreenInto<Game2x2, &M2x2>, ForgetScreen<Game2x2, &M2x2>, "M2x2->ReNames()",
+     RefreshGame2x2, 0},
     {ScreenNetGame, "Init NetGame.", CreateStandIn<ScreenNetGame>, nullptr, nullptr, nullptr, 0},
     {ScreenOptions, "Init Options.", CreateScreenInto<OptionsMenu, &MOptions>, ForgetScreen<OptionsMenu, &MOptions>,
      nullptr, nullptr, 0},

@@ -63,15 +63,31 @@ void OnPictureDouble(Control* control, float, float) {
 
 }  // namespace
 
+void LoadOpponentNames() {
+  for (int i = 0; i < 12; ++i) {
+    char key[96], text[260] = "";
+    std::snprintf(key, sizeof key, "%s.Opponents.Name%d", kSection, i + 1);
+    GetMenuString(key, "Caption", text);
+    OpponentNames[i] = String260(text);
+  }
+}
+
+String260 OpponentPortraitFile(int index) {
+  const int n = ClampField(index, 0, 11) + 1;
+  char file[64];
+  std::snprintf(file, sizeof file, "opp\\opp0%s%d.jpg", n < 10 ? "0" : "", n);
+  return String260(file);
+}
+
+const String260& OpponentRank(int index) { return Rangi[ClampField(index, 0, 11) / 3]; }
+
 bool SelectGame::Create() {
   Release();
   std::string s = kSection;
   background = MakeBackground("select_game001.JPG");
   if (!background) return false;
   for (int i = 0; i < 12; ++i) {
-    char file[64];
-    std::snprintf(file, sizeof file, "opp\\opp0%s%d.jpg", i + 1 < 10 ? "0" : "", i + 1);
-    portraits[i] = MakePicture(file, FloatRect().Set(140, 377, 258, 495), false);
+    portraits[i] = MakePicture(OpponentPortraitFile(i).GetText(), FloatRect().Set(140, 377, 258, 495), false);
     if (!portraits[i]) return false;
   }
   for (int k = 1; k <= 12; ++k) {
@@ -124,12 +140,7 @@ bool SelectGame::Create() {
   points->OnMouseOver = OnHover;
   selection = 0;
   opponent = 0;
-  for (int i = 0; i < 12; ++i) {
-    char key[96], text[260] = "";
-    std::snprintf(key, sizeof key, "%s.Opponents.Name%d", kSection, i + 1);
-    GetMenuString(key, "Caption", text);
-    OpponentNames[i] = String260(text);
-  }
+  LoadOpponentNames();
   PlaceHalo();
   RefreshOpponent();
   haloTimer_.Restart();
@@ -159,7 +170,7 @@ void SelectGame::Shaw() {
 
 void SelectGame::RefreshOpponent() {
   if (opponentName) opponentName->caption = OpponentNames[opponent];
-  if (opponentRank) opponentRank->caption = Rangi[opponent / 3];
+  if (opponentRank) opponentRank->caption = OpponentRank(opponent);
   if (ok) ok->selected = 1;
   if (back) back->selected = 0;
   if (points) points->selected = 0;
@@ -231,11 +242,7 @@ void SelectGame::OnPoints() {
 
 int SelectGame::ProcessMouse(const FrameInput& input, Hint* hint) {
   if (halo) halo->RotateZ(3.0f * static_cast<float>(haloTimer_.GetLap()));
-  if (MSelectPoint && MSelectPoint->open) {
-    MSelectPoint->ProcessMouse(input, hint);
-    return 1;
-  }
-  if (FeedMsgBox(input, hint, true)) return 1;
+  if (FeedSetupDialogs(input, hint, true)) return 1;
   active_ = this;
   for (Button* b : {ok, back, prevArrow, nextArrow, points})
     if (b) b->ProcessMouse(input, hint);
@@ -247,27 +254,8 @@ int SelectGame::ProcessMouse(const FrameInput& input, Hint* hint) {
 }
 
 void SelectGame::ProcessKeys(const FrameInput& input) {
-  if (MSelectPoint && MSelectPoint->open) {
-    MSelectPoint->ProcessKeys(input);
-    return;
-  }
-  if (FeedMsgBox(input, nullptr, false)) return;
-  Button* group[3] = {ok, back, points};
-  if (input.Pressed(DIK_TAB)) {
-    int at = FocusedIndex(group, 3);
-    FocusOnly(group, 3, at < 0 ? 2 : (at + 1) % 3);
-    PlayMoveSound();
-  }
-  if (EnterPressed(input)) {
-    switch (FocusedIndex(group, 3)) {
-      case 0: OnStart(); break;
-      case 1: OnBack(); break;
-      case 2: OnPoints(); break;
-      default: break;
-    }
-    return;
-  }
-  if (input.Pressed(DIK_ESCAPE)) OnBack();
+  if (FeedSetupDialogs(input, nullptr, false)) return;
+  SetupScreenKeys(input, ok, back, points);
 }
 
 void SelectGame::Draw(int flag) {

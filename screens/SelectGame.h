@@ -13,6 +13,12 @@ class Picture;
 
 // The twelve opponents' names ("Interface.SelectGameMenu.Opponents.Name1".."Name12").
 extern String260 OpponentNames[12];
+// Reads the twelve names from the menu data into OpponentNames.
+void LoadOpponentNames();
+// The portrait file of opponent 0..11 under InterfaceFolder ("opp\opp001.jpg".."opp\opp012.jpg"),
+// and an opponent's rank text (Rangi by thirds). Indexes outside 0..11 are clamped.
+String260 OpponentPortraitFile(int index);
+const String260& OpponentRank(int index);
 
 class SelectGame : public Screen {
  public:

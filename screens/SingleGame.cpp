@@ -2,6 +2,7 @@
 #include "app/Globals.h"
 #include "app/PlayerInfo.h"
 #include "gui/MsgBox.h"
+#include "screens/Game2x2.h"
 #include "screens/InterfaceManager.h"
 #include "screens/SelectGame.h"
 #include "screens/Training.h"
@@ -29,6 +30,7 @@ void SingleGame::OnOk() {
   PlayClickSound();
   switch (CurrentItem()) {
     case 1:
+      if (M2x2) M2x2->Shaw();
       NextScreen = ScreenGame2x2;
       break;
     case 2:

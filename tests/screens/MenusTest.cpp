@@ -134,9 +134,9 @@ TEST(StandIn, BackLeadsWhereTheScreenWasReachedFrom) {
   struct Case {
     int screen, back;
   };
-  // The screens still standing in (options, training, championship, ladder, key bindings,
-  // profile change and statistics are real).
-  for (Case c : {Case{ScreenNetGame, 3}, Case{ScreenGame2x2, 4}}) {
+  // The screens still standing in (options, training, doubles, championship, ladder, key
+  // bindings, profile change and statistics are real).
+  for (Case c : {Case{ScreenNetGame, 3}}) {
     ASSERT_NE(StandInLookOf(c.screen), nullptr) << c.screen;
     Open(c.screen);
     Key(DIK_ESCAPE);
