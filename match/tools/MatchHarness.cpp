@@ -14,6 +14,7 @@
 #include "app/MenuData.h"
 #include "match/MatchGlobals.h"
 #include "match/bonus/BonusFrame.h"
+#include "platform/vistrel/Vistrel.h"
 #include "platform/win32/Rand15.h"
 #include "scene/GameModel.h"
 #include "scene/NSLoader.h"
@@ -21,6 +22,27 @@
 #include <SDL2/SDL.h>
 
 namespace {
+
+// The renderer of a drawn harness match: it only hands out the hidden device, as the match's
+// dialogs take their device from the renderer.
+class HiddenRenderer : public Vistrel {
+ public:
+  ULONG Release() override { return 0; }
+  HRESULT Init(HWND, HWND, int, int, const DisplayMode*, int) override { return S_OK; }
+  IDirect3DDevice8* GetDevice() override { return device; }
+  HRESULT SelectDisplayMode(int, DisplayMode*) override { return E_FAIL; }
+  HRESULT GetDisplayModeText(int, char* text) override {
+    text[0] = 0;
+    return E_FAIL;
+  }
+  HRESULT GetDisplayModeCount(int* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT GetDisplayModes(DisplayMode*) override { return S_OK; }
+  IDirect3DDevice8* device = nullptr;
+};
+HiddenRenderer g_renderer;
 
 MatchHarness* g_current = nullptr;
 PointRecord g_point;
@@ -129,6 +151,8 @@ MatchHarness::~MatchHarness() {
     delete loader_;
   }
   if (device) {
+    if (Renderer == &g_renderer) Renderer = nullptr;
+    g_renderer.device = nullptr;
     MatchDevice = nullptr;
     device->Release();
     if (window_) SDL_DestroyWindow(window_);
@@ -150,13 +174,19 @@ bool MatchHarness::Start() {
     ScreenWidth = options.drawWidth, ScreenHeight = options.drawHeight;
     ScaleX = ScreenWidth / 1024.0f, ScaleY = ScreenHeight / 768.0f;
     MatchDevice = device;
+    if (!Renderer) {
+      g_renderer.device = device;
+      Renderer = &g_renderer;
+    }
     loader_ = new NSLoader::Loader();
     loader_->Init(device);
     for (const char* p : {"Data\\Models", "Data\\Textures\\game", "Data\\Textures\\Interface",
                           "Data\\Textures\\game\\Pictures"})
       loader_->AddPath(p);
     ModelLoader = loader_;
-    // The dialogs of the match read their look from the menu data.
+    // The dialogs of the match read their look from the menu data and their pictures from
+    // the interface folder.
+    if (!InterfaceFolder.GetText()[0]) InterfaceFolder = String260("data\\textures\\interface\\");
     if (!MenuXml) {
       menu_ = new XmlDocument;
       if (menu_->Load("data\\menu.xml")) MenuXml = menu_;
