@@ -110,13 +110,13 @@ void KeepNearRacketHeight() {
 // ---------------------------------------------------------------------------------------
 // Doubles: the partner's path.
 void FillPartnerPath(SavedGame& r) {
-  // Plug-in: PartnerControl's Start and Target into r.PartnerStart and r.PartnerTarget.
-  (void)r;
+  std::memcpy(r.PartnerStart, Partner.Start, sizeof r.PartnerStart);
+  std::memcpy(r.PartnerTarget, Partner.Target, sizeof r.PartnerTarget);
 }
 
 void ApplyPartnerPath(const SavedGame& r) {
-  // Plug-in: r.PartnerStart and r.PartnerTarget back into PartnerControl's Start and Target.
-  (void)r;
+  std::memcpy(Partner.Start, r.PartnerStart, sizeof Partner.Start);
+  std::memcpy(Partner.Target, r.PartnerTarget, sizeof Partner.Target);
 }
 
 // ---------------------------------------------------------------------------------------
