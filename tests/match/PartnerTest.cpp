@@ -470,3 +470,25 @@ TEST(DoublesGame, TheServeOrderRotatesAndThePartnerPlaysItsTurns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DoublesGame, PlayingAgainKeepsEachFarPlayersLevel) {
+  HarnessOptions o;
+  o.doubles = true;
+  o.level = 4, o.level2 = 2;
+  o.points = 3, o.games = 1, o.seed = 8;
+  MatchHarness h(o);
+  ASSERT_TRUE(h.Start());
+  // The match ends with either far player at the first racket; the next one starts from the
+  // settings again, each player with its own level, whoever serves first.
+  for (int round = 0; round < 2; ++round) {
+    if (round == 1 && Opponent.ActivePlayer == 1) Opponent.SwitchPlayer();
+    h.Again();
+    const bool first = Opponent.ActivePlayer == 1;
+    EXPECT_EQ(Opponent.Level, first ? 4 : 2) << round;
+    EXPECT_EQ(Opponent.Level2, first ? 2 : 4) << round;
+  }
+}
+
+}  // namespace
