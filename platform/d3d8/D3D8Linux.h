@@ -22,6 +22,9 @@ HRESULT D3D8_CreateDeviceForWindow(SDL_Window* window, D3DPRESENT_PARAMETERS* pa
 // no wait for vertical sync and no frame pacing. Initialises SDL's video. Null when no window or device could be
 // made; *window (when given) receives the window, which the caller destroys after the device.
 IDirect3DDevice8* D3D8_CreateHiddenDevice(UINT width, UINT height, SDL_Window** window = nullptr);
+// The same with a window of another size than the back buffer, which Present scales to.
+IDirect3DDevice8* D3D8_CreateHiddenDeviceInWindow(UINT width, UINT height, int windowWidth, int windowHeight,
+                                                  SDL_Window** window = nullptr);
 
 // Marks the device lost, as minimising its full-screen window would: TestCooperativeLevel then
 // answers D3DERR_DEVICELOST until the window is usable again (immediately, for a forced loss:

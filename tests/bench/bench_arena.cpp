@@ -122,26 +122,12 @@ void BM_EmptyScaledFrame(benchmark::State& state) {
     state.SkipWithError("no game directory or no OpenGL display (run under Xvfb, set GAME_DIR)");
     return;
   }
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-  SDL_Window* window = SDL_CreateWindow("scaled", 0, 0, int(kW), int(kH), SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  D3DPRESENT_PARAMETERS pp = {};
-  pp.BackBufferWidth = 800;
-  pp.BackBufferHeight = 600;
-  pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-  pp.BackBufferCount = 1;
-  pp.Windowed = TRUE;
-  pp.EnableAutoDepthStencil = TRUE;
-  pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-  pp.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-  IDirect3DDevice8* dev = nullptr;
-  if (!window || FAILED(D3D8_CreateDeviceForWindow(window, &pp, &dev)) || !dev) {
-    if (window) SDL_DestroyWindow(window);
+  SDL_Window* window = nullptr;
+  IDirect3DDevice8* dev = D3D8_CreateHiddenDeviceInWindow(800, 600, int(kW), int(kH), &window);
+  if (!dev) {
     state.SkipWithError("no second device");
     return;
   }
-  D3D8_SetFramePacing(dev, false);
   DWORD pixel;
   FrameClock clock;
   for (auto _ : state) {

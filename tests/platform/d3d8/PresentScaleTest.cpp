@@ -61,20 +61,9 @@ TEST(PresentScale, BilinearMatchesLinearFilteringWithClampedEdges) {
 
 TEST(PresentScale, ScaledPictureReachesTheWindowTheRightWayUp) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  SDL_Window* window = SDL_CreateWindow("scaled", 0, 0, 64, 48, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  ASSERT_NE(window, nullptr) << SDL_GetError();
-  D3DPRESENT_PARAMETERS pp = {};
-  pp.BackBufferWidth = 40;
-  pp.BackBufferHeight = 30;
-  pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-  pp.Windowed = TRUE;
-  pp.EnableAutoDepthStencil = TRUE;
-  pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-  pp.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-  IDirect3DDevice8* dev = nullptr;
-  ASSERT_EQ(D3D8_CreateDeviceForWindow(window, &pp, &dev), D3D_OK);
-  D3D8_SetFramePacing(dev, false);
+  SDL_Window* window = nullptr;
+  IDirect3DDevice8* dev = D3D8_CreateHiddenDeviceInWindow(40, 30, 64, 48, &window);
+  ASSERT_NE(dev, nullptr) << SDL_GetError();
   // Red top half, blue bottom half, a green band at the left of the top half; later frames
   // the same (a still screen, not scaled again) and then with the band at the right.
   auto draw = [&](LONG bandLeft) {
