@@ -4,6 +4,8 @@
 #include <cstring>
 #include "match/GameSound.h"
 #include "match/MatchGlobals.h"
+#include "match/NetMatch.h"
+#include "net/MatchMessages.h"
 #include "match/bonus/BonusFrame.h"
 #include "scene/GameModel.h"
 #include "match/ArenaObjects.h"
@@ -166,7 +168,8 @@ void SubStep(BallFlight& b, float h, int predictOnly) {
     PlayerHit();
     if (!NetGameFlag && !TrainingFlag) Opponent.ChooseShot();
     if (PartnerFlag) Partner.Strike();
-    // Plug-in: on the network host the far racket of the client (OpponentHit).
+    // On the network host the far racket is the client's.
+    if (NetGameFlag && NetRole == 1) OpponentHit();
   }
 
   // Table contact.
@@ -213,8 +216,9 @@ void SubStep(BallFlight& b, float h, int predictOnly) {
   if (!predictOnly) {
     bool entered = (prev[2] <= -r && p[2] >= -r) || (prev[2] >= r && p[2] <= r);
     if (entered && v[2] > 0) PlayerModel.Reset();
-    // Plug-in: the network host sends the racket reset when the ball comes back (v_z < 0);
-    // the barrier bonus game bounces the ball off its wall and skips the net tests.
+    // The network host has the client's racket reset when the ball comes back to it.
+    if (entered && v[2] < 0 && NetGameFlag && NetRole == 1) SendRacketReset();
+    // Plug-in: the barrier bonus game bounces the ball off its wall and skips the net tests.
     // Plug-in: the flags bonus game's hook (position, velocity, StrikerSide).
     if (BonusGame) BonusFlags(p, v);
   }
@@ -263,7 +267,9 @@ void SubStep(BallFlight& b, float h, int predictOnly) {
 
 void BallStep(float dt, int predictOnly) {
   if (NetGameFlag && NetRole == 0 && !predictOnly) {
-    // Plug-in: the network client shows the host's ball frame and the look of its own stroke.
+    // The network client does not simulate: it shows the host's ball and the look of its own
+    // stroke.
+    NetClientBall();
     return;
   }
   if (!(dt > 0) || !std::isfinite(dt)) dt = 0;
@@ -280,12 +286,15 @@ void BallStep(float dt, int predictOnly) {
       for (int i = 0; i < 3; ++i) Ball.Velocity[i] = Ball.Spin[i] = 0;
     }
     SyncBallModel();
-    // Plug-in: the token bonus game's per-frame hook (dt); on the network host the ball
-    // frame and velocity go to the client.
+    // Plug-in: the token bonus game's per-frame hook (dt).
+    // On the network host the ball's frame and velocity go to the client.
+    if (NetGameFlag && NetRole == 1) NetSendBall();
   }
 }
 
 void PredictBall(int mode) {
+  // The network client does not predict: the host does and sends the mark.
+  if (NetGameFlag && NetRole == 0) return;
   const BallFlight saved = Ball;
   const float savedRemainder = StepRemainder;
   Ball.SubStep = 0.001f;
@@ -306,7 +315,8 @@ void PredictBall(int mode) {
     pos = D3DXVECTOR3(Ball.Position[0], 0, Ball.Position[2]);
     Metka->SetFrame(&pos, &fwd, &up);
   }
-  // Plug-in: a network match shows the mark at once and sends it to the peer.
+  // A network match shows the mark at once and sends it to the peer.
+  if (NetGameFlag && t < 1.0f) NetSendMark();
   ShowMark = t <= 1.0f;
 
   const bool computer = !NetGameFlag && !TrainingFlag;

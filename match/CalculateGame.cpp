@@ -15,6 +15,7 @@
 #include "match/GameScreen.h"
 #include "match/GameSound.h"
 #include "match/MatchGlobals.h"
+#include "match/NetMatch.h"
 #include "match/bonus/BonusFrame.h"
 #include "match/Replay.h"
 #include "match/TrainingGame.h"
@@ -179,7 +180,10 @@ int CalculateGame(const FrameInput& input) {
     // on the host, their states to the client; the client's own bonus steps.
     BonusFrameUpdate(dt);
   }
-  // Plug-in: network chat keys (grave, F4, Enter) and Chat::Update.
+  // Network match: RM_ALIVE, the peer's messages applied, the chat keys (grave, F4, Enter)
+  // and Chat::Update. The keep-alive goes every frame, dialogs or not: a player reading the
+  // result table does not freeze the peer's game.
+  NetMatchFrame(dt, input, dialog);
   UpdateScenery(dt);
   UpdateNets(dt);
   if (GameSound) GameSound->Tick(dt);
@@ -214,7 +218,7 @@ int CalculateGame(const FrameInput& input) {
       g_leaveOpen = 0;
       if (YesNoAnswer == 1) {
         RallyState = RALLY_LEAVE;
-        // Plug-in: RM_LEAVE to the peer.
+        NetMatchLeave();
         // A championship match left before it was decided counts as lost.
         if (ChampionshipMatch && PlayerProfil && !ChampionshipResultWritten && !MatchWinner()) {
           RecordChampionshipResult(Side1Won());
@@ -249,7 +253,7 @@ int CalculateGame(const FrameInput& input) {
     else EndOfMatch();
     return RallyState == RALLY_LEAVE ? 1 : 0;
   } else {
-    // Plug-in: the chat line takes the keys while ChatOpen.
+    NetChatTyping(input);  // the chat line takes the keys while ChatOpen
     if (input.Pressed(0x01) && MYesNo && MatchDevice && !ChatOpen) {
       ShowLeaveQuestion();
       return 0;
@@ -264,8 +268,7 @@ int CalculateGame(const FrameInput& input) {
       else StartReplay();
     }
     if (NetGameFlag && RallyState != RALLY_REPLAY) {
-      // Plug-in: RM_ALIVE to the peer.
-      AliveTimer += dt;
+      AliveTimer += dt;  // RM_ALIVE went to the peer in NetMatchFrame
       if (AliveTimer > AliveTimerCap) AliveTimer = AliveTimerCap;
     }
   }
@@ -273,7 +276,8 @@ int CalculateGame(const FrameInput& input) {
   const bool play = !NetGameFlag || AliveTimer <= PeerTimeout || RallyState == RALLY_LEAVE ||
                     RallyState == RALLY_REPLAY || PeerLeft;
   if (!play) return 0;
-  // Plug-in: GameLock is held from here to the end of the dispatch in a network match.
+  // The peer's messages were applied on this thread at the start of the frame (NetMatchFrame),
+  // so the rally runs without GameLock and the receive thread never waits a whole frame.
   const bool computer = !NetGameFlag;
   switch (RallyState) {
     case RALLY_PLAY:
@@ -287,8 +291,9 @@ int CalculateGame(const FrameInput& input) {
       if (RallyState == RALLY_SERVE) Referee.PointOverTimer = 0;
       break;
     case RALLY_LEAVE:
-      // Plug-in: a network match stops the receive thread between two datagrams, deletes
-      // GameLock and ends the session.
+      // A network match stops the receive thread between two datagrams (GameLock is not
+      // held here), deletes GameLock and ends the session.
+      NetMatchStop(true);
       return 1;
     case RALLY_WAIT_SERVE:
       CameraFollow(dt);

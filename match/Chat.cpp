@@ -7,6 +7,7 @@
 #include "app/MenuData.h"
 #include "gui/EditBox.h"
 #include "gui/Label.h"
+#include "match/MatchGlobals.h"
 #include "net/NetLobby.h"
 #include "platform/vistrel/Vistrel.h"
 
@@ -50,7 +51,8 @@ DWORD Chat::PackColor(const float c[4]) {
 }
 
 bool Chat::Create() {
-  IDirect3DDevice8* device = Renderer ? Renderer->GetDevice() : nullptr;
+  // The match's device (tools and tests draw a match without the program's renderer).
+  IDirect3DDevice8* device = MatchDevice ? MatchDevice : Renderer ? Renderer->GetDevice() : nullptr;
   Release();
   char face[260] = "Arial";
   int size = 17;

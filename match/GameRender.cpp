@@ -6,6 +6,7 @@
 #include "gui/MsgBox.h"
 #include "gui/YesNo.h"
 #include "match/ArenaObjects.h"
+#include "match/Chat.h"
 #include "match/ArenaScenery.h"
 #include "match/ShadowPass.h"
 #include "match/GameScreen.h"
@@ -113,7 +114,8 @@ int GameRender() {
     }
     if (pointer && CursorHint) CursorHint->Draw(1);
     d->SetRenderState(D3DRS_LIGHTING, FALSE);
-    // Plug-in: the chat (unless the help overlay is open).
+    // The chat of a network match (the help overlay, when open, is drawn over it).
+    if (Chat && NetGameFlag) Chat->Draw(1);
     d->SetRenderState(D3DRS_LIGHTING, TRUE);
     d->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
     ScaleWorldUp();

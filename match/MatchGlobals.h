@@ -238,6 +238,8 @@ bool InitObjects(int keepOrder);
 void NewMatch();
 void StartPoint();
 void Serve(float dt, const FrameInput& input);
+// The serve's toss: rally state 6, the ball thrown up, the referee's queue and the replay emptied.
+void Toss();
 void SetFog(DWORD colour, float start, float end);
 // The question whether to leave the match (Escape): shown on the shell's yes/no dialog, and
 // whether it is open (the save record keeps it across a device reset).

@@ -13,6 +13,8 @@
 #include "match/GameSound.h"
 #include "match/ShadowPass.h"
 #include "match/MatchGlobals.h"
+#include "match/Chat.h"
+#include "match/NetMatch.h"
 #include "match/bonus/BonusFrame.h"
 #include "match/Replay.h"
 #include "match/TrainingGame.h"
@@ -235,8 +237,8 @@ bool InitGame(HWND window, int keepOrder) {
       MatchDevice->SetRenderState(D3DRS_LIGHTING, TRUE);
       MatchDevice->SetRenderState(D3DRS_ZENABLE, TRUE);
     }
-    // Plug-in: a network match initialises GameLock and starts the receive thread; it is
-    // started last of all (below), once every object it writes exists.
+    // A network match's GameLock and receive thread come last of all (below), once every
+    // object the peer's messages reach exists.
 
     Delete(GameLights);
     GameLights = new LightSet();
@@ -290,7 +292,11 @@ bool InitGame(HWND window, int keepOrder) {
       GameScreen = new class GameScreen();
       if (!GameScreen->Create()) throw "Error init GameScreen";
     }
-    // Plug-in: Chat ("Error init Chat").
+    Delete(Chat);
+    if (MatchDevice) {
+      Chat = new class Chat();
+      if (!Chat->Create()) throw "Error init Chat";
+    }
     Delete(Continue);
     Continue = new YesNo();
     // A tool or test drawing without the program's interface (no renderer) goes on without it.
@@ -320,7 +326,7 @@ bool InitGame(HWND window, int keepOrder) {
       Referee.CurrentServer = StrikerSide = Referee.GameFirstServer = first;
       OtherSide = 3 - first;
       AliveTimer = 10;
-      // Plug-in: the client's received-score flag; the receive thread starts here.
+      NetMatchStart();
     }
     MatchReady = 1;
     MatchTimer.Restart();
@@ -328,6 +334,8 @@ bool InitGame(HWND window, int keepOrder) {
     MatchTimer.GetLap();
     return true;
   } catch (const char* text) {
+    // A network match that cannot be built ends its session: the menus come back without it.
+    if (NetGameFlag) NetMatchStop(true);
     if (Utility) {
       Utility->Checkpoint("Fatal error!");
       Utility->Checkpoint(text);
@@ -373,6 +381,10 @@ void NewMatch() {
 }
 
 void ReleaseGame() {
+  // The receive thread ends before anything it reaches goes (also on a device reset, after
+  // which ContinueGame starts it again on the same session); a match being left ends its
+  // session too.
+  NetMatchStop(RallyState == RALLY_LEAVE);
   Delete(WinsMenu);
   Delete(GameScreen);
   Delete(MChampionshipGame);
@@ -382,7 +394,8 @@ void ReleaseGame() {
   // Plug-in: the twelve bonus objects.
   ReleaseBonusGame();
   Delete(Continue);
-  // Plug-in: RacketTrail, Chat.
+  // Plug-in: RacketTrail.
+  Delete(Chat);
   Delete(TrainingGame);
   // Plug-in: ExtraNets, waterfall sheets.
   Delete(PlayerRaketka);

@@ -7,6 +7,7 @@
 #include "match/GameSound.h"
 #include "match/MatchGlobals.h"
 #include "match/TrainingGame.h"
+#include "match/NetMatch.h"
 #include "platform/win32/Rand15.h"
 #include "scene/GameModel.h"
 
@@ -119,7 +120,8 @@ void PlayerStroke(const D3DXVECTOR3& forward, bool perFrame) {
   StrokeTimer = 0;
   if (GameSound) GameSound->PlayRacket(type);
   RallyEvents::Tell(RallyEvents::RACKET, 1, static_cast<float>(type));
-  // Plug-in: the network host sends the racket sound.
+  // In a network match the racket sound goes to the peer, and the client's ball to the host.
+  NetStrokeMade(type);
   SyncBallModel();
 }
 
@@ -227,9 +229,12 @@ void PlayerControl(float dt, const FrameInput& input) {
   }
 
   if (NetGameFlag && NetRole == 0) {
-    // Plug-in: the network client sends its racket frame; no stroke here.
+    // The network client sends its racket frame; its stroke comes when the host reports the
+    // contact (ClientPlayerHit).
+    NetRacketExchange();
     return;
   }
   if (BallOnFace(m, p, f, u, m.HalfThickness + Ball.Radius + 5)) PlayerStroke(f, true);
-  // Plug-in: in a network match the far racket takes the peer's frame and ours is sent.
+  // In a network match the far racket takes the peer's frame and ours is sent.
+  NetRacketExchange();
 }

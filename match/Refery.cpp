@@ -5,6 +5,8 @@
 #include "match/GameScreen.h"
 #include "match/GameSound.h"
 #include "match/MatchGlobals.h"
+#include "match/NetMatch.h"
+#include "net/MatchMessages.h"
 #include "match/bonus/BonusFrame.h"
 #include "platform/win32/Rand15.h"
 
@@ -38,8 +40,9 @@ void Refery::AddEvent(int e) {
   int r = Evaluate();
   LastResult = r;
   RallyEvents::Tell(RallyEvents::JUDGEMENT, r);
-  // Plug-in: the network host sends the result (SendRefereeResult); the flags bonus game
-  // updates the score display and its pending change.
+  // The network host sends the result (only a decision, not 0).
+  SendRefereeResult(r, StrikerSide);
+  // Plug-in: the flags bonus game updates the score display and its pending change.
   BonusEventJudged();
 }
 
@@ -114,10 +117,11 @@ int Refery::Evaluate() {
       OtherSide = 3 - OtherSide;
       EventIndex = -1;
       RallyState = RALLY_PLAY;
-      // Plug-in: the network host sends the rally signal.
+      SendRallySignal();  // network match: the client's rally goes on too
     }
   }
-  // Plug-in: the puzzle bonus game's points; the network host's score state.
+  // Plug-in: the puzzle bonus game's points. (The network host's score state goes with each
+  // decided point, from RotateServe.)
   LastResult = result;
   if (winner >= 0) RallyEvents::Tell(RallyEvents::POINT, winner);
   if (GameScreen) {
@@ -164,7 +168,8 @@ void Refery::RotateServe() {
     GameEnded = 1;
     RallyEvents::Tell(RallyEvents::GAME_OVER, gameWinner);
   }
-  // Plug-in: the network host sends the score state (SendScoreState 1).
+  // The network host sends the score state.
+  SendScoreState(1);
 }
 
 void Refery::StartMatch() {

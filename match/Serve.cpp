@@ -2,6 +2,8 @@
 #include "match/GameScreen.h"
 #include "match/GameSound.h"
 #include "match/MatchGlobals.h"
+#include "match/NetMatch.h"
+#include "net/MatchMessages.h"
 #include "match/bonus/BonusFrame.h"
 #include "match/Replay.h"
 #include "match/WinsMenu.h"
@@ -48,7 +50,6 @@ void StartPoint() {
   RallyEvents::Tell(RallyEvents::POINT_START, StrikerSide);
 }
 
-namespace {
 void Toss() {
   RallyState = RALLY_SERVE;
   Referee.ClearEvents();
@@ -61,7 +62,6 @@ void Toss() {
     ::Replay->ResumeRecording();
   }
 }
-}  // namespace
 
 void Serve(float dt, const FrameInput& input) {
   Referee.NetTouch = 0;
@@ -92,7 +92,7 @@ void Serve(float dt, const FrameInput& input) {
     if (!ChatOpen && input.Pressed(PlayerBinding(KEY_SERVE))) {
       Toss();
       tossed = true;
-      // Plug-in: a network match sends the serve to the peer.
+      if (NetGameFlag) SendServe();  // and again each frame until the stroke (NetMatchFrame)
     }
   } else if (!NetGameFlag) {
     D3DXVECTOR3 p(0, 150, 1600), f, u;
@@ -113,7 +113,8 @@ void Serve(float dt, const FrameInput& input) {
   }
   for (int i = 0; i < 3; ++i) Ball.Velocity[i] = tossed ? Ball.Velocity[i] : 0;
   SyncBallModel();
-  // Plug-in: in a network match the ball follows the peer's frame while it serves, and ours
-  // goes to the peer while we serve.
+  // In a network match the ball follows the peer's frame while it serves, and ours goes to
+  // the peer while we serve.
+  NetServeBall();
   (void)dt;
 }

@@ -65,7 +65,7 @@ int ApplyMatchDatagram(const Datagram& d, bool host, NetMatchSink& sink, std::st
     }
     case RM_SERVE: sink.OnServe(); return 1;
     case RM_SCORE: {
-      NetScore s{r.Int(0), r.Int(4), r.Int(8), r.Int(12), r.Int(16), r.Int(20), r.Int(24)};
+      NetScore s{r.Int(0), r.Int(4), r.Int(8), r.Int(12), r.Int(16), r.Int(20), r.Int(24), r.Int(28)};
       if (!In(s.NearPoints, 0, 9999) || !In(s.FarPoints, 0, 9999)) return drop("points out of range");
       if (!In(s.CurrentServer, 1, 2) || !In(s.SecondServe, 0, 2) || !In(s.StrikerSide, 0, 2))
         return drop("side out of range");

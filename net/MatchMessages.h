@@ -35,6 +35,11 @@ struct NetScore {
   int StrikerSide;     // 1 or 2 (0 before the first stroke)
   int GameOver;        // 0 or 1
   int PointOver;       // 0 or 1
+  // In the payload's otherwise unused bytes after the seven values: the host's number of this
+  // score message, 0 from a peer that does not number them. The host sends a score a few
+  // times, since a lost one would leave the client out of step; the same number again is the
+  // same message.
+  int Sequence;
 };
 
 // What the received messages do to the match. The receive thread calls these under the match
@@ -98,6 +103,14 @@ bool SendRacketFrame(const NetFrame& racket);
 bool SendBallFrame(const NetFrame& ball);
 bool SendMark(const NetFrame& mark);
 bool SendHitBall(const NetVec& position, const NetVec& velocity, const NetVec& spin);
+// The messages with one int32 or float, or none (four zero bytes).
+bool SendServe();
+bool SendYourHit();
+bool SendLeave();
+bool SendRacketReset();
+bool SendRacketSound(int stroke);   // the stroke type 1 or 2
+bool SendTableSound(float impact);  // 0..1
+bool SendBallVelocity(const NetVec& velocity);
 // RM_RALLY during a network match (the referee accepted a serve or return).
 void SendRallySignal();
 // The host's referee decision (not 0) with the striker side exchanged.

@@ -21,6 +21,18 @@ bool SendHitBall(const NetVec& position, const NetVec& velocity, const NetVec& s
   return SendToPeer(RM_HIT_BALL, v, sizeof v);
 }
 
+namespace {
+bool SendInt(uint16_t id, int32_t value) { return SendToPeer(id, &value, 4); }
+}  // namespace
+
+bool SendServe() { return SendInt(RM_SERVE, 0); }
+bool SendYourHit() { return SendInt(RM_YOUR_HIT, 0); }
+bool SendLeave() { return SendInt(RM_LEAVE, 0); }
+bool SendRacketReset() { return SendInt(RM_RACKET_RESET, 0); }
+bool SendRacketSound(int stroke) { return SendInt(RM_RACKET_SOUND, stroke); }
+bool SendTableSound(float impact) { return SendToPeer(RM_TABLE_SOUND, &impact, 4); }
+bool SendBallVelocity(const NetVec& velocity) { return SendToPeer(RM_BALL_VELOCITY, &velocity, sizeof velocity); }
+
 void SendRallySignal() {
   if (!NetGameFlag) return;
   const int32_t zero = 0;
@@ -34,8 +46,8 @@ void SendRefereeResult(int result, int strikerSide) {
 }
 
 bool SendScore(const NetScore& own) {
-  const int32_t v[7] = {own.FarPoints, own.NearPoints, ExchangedSide(own.CurrentServer), ExchangedSide(own.SecondServe),
-                        ExchangedSide(own.StrikerSide), own.GameOver, own.PointOver};
+  const int32_t v[8] = {own.FarPoints,   own.NearPoints,   ExchangedSide(own.CurrentServer), ExchangedSide(own.SecondServe),
+                        ExchangedSide(own.StrikerSide), own.GameOver, own.PointOver, own.Sequence};
   return SendToPeer(RM_SCORE, v, sizeof v);
 }
 

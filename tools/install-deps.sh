@@ -7,7 +7,7 @@ PKGS=(
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   libjpeg-dev libpng-dev zlib1g-dev libssl-dev libcairo2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils libxtst6 imagemagick lame sox iproute2
+  xvfb xauth x11-utils libxtst6 imagemagick lame sox iproute2 nftables
 )
 missing=()
 for p in "${PKGS[@]}"; do
