@@ -20,6 +20,7 @@
 #include "screens/ChampionshipGame.h"
 #include "screens/HelpMenu.h"
 #include "screens/MainMenu.h"
+#include "screens/NetGame.h"
 #include "screens/ScreenTable.h"
 #include "screens/ScreenZastavka.h"
 #include "screens/SelectPoint.h"
@@ -189,10 +190,14 @@ int CalculateInterface(const FrameInput& input) {
     default:
       break;
   }
-  if (const ScreenRow* row = FindScreenRow(CurrentScreen)) {
-    g_lastScreen = CurrentScreen;
+  const int screen = CurrentScreen;
+  if (const ScreenRow* row = FindScreenRow(screen)) {
+    g_lastScreen = screen;
     RunScreen(*row, input);
   }
+  // The network lobby's step on its screen and in its two waiting states (hosting, joining),
+  // with Escape and a failed join back to the lobby.
+  if (screen == ScreenNetGame || screen == ScreenNetHost || screen == ScreenNetJoin) NetLobbyFrame(screen, input);
   return 0;
 }
 

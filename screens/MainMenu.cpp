@@ -4,6 +4,8 @@
 #include "screens/ChangeProfil.h"
 #include "screens/CreditsMenu.h"
 #include "screens/InterfaceManager.h"
+#include "screens/NetGame.h"
+#include "net/NetLobby.h"
 #include "screens/Profiles.h"
 #include "screens/SingleGame.h"
 
@@ -33,6 +35,10 @@ void MainMenu::OnOk() {
       NextScreen = ScreenOptions;
       break;
     case 2:
+      // The lobby: its screen from the profile, the client looking for hosts, no host session.
+      if (MNetGame) MNetGame->Rename();
+      InitUdpClient();
+      EndServer();
       NextScreen = ScreenNetGame;
       break;
     case 3:

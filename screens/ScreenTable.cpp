@@ -13,6 +13,7 @@
 #include "screens/InterfaceManager.h"
 #include "screens/LoadProfil.h"
 #include "screens/MainMenu.h"
+#include "screens/NetGame.h"
 #include "screens/OptionsMenu.h"
 #include "screens/Profiles.h"
 #include "screens/SelectGame.h"
@@ -30,6 +31,7 @@ void RefreshCreateProfil() { if (MCreateProfil) MCreateProfil->Clear(); }
 void RefreshMainMenu() {
   if (MMainMenu && PlayerProfil) MMainMenu->Shaw(ClampField(PlayerProfil->MainMenuActBut, 1, 5));
 }
+void RefreshNetGame() { if (MNetGame) MNetGame->Rename(); }
 void RefreshChampionship() { if (MChampionship) Championship::Load(); }
 void RefreshControl() { if (MControl) MControl->Shaw(); }
 void RefreshTraining() {
@@ -57,7 +59,8 @@ const ScreenRow kRows[kScreenCount] = {
      ForgetScreen<SelectGame, &MSelectGame>, "MSelectGame->Shaw().", RefreshSelectGame, 0},
     {ScreenGame2x2, "Init M2x2.", CreateScreenInto<Game2x2, &M2x2>, ForgetScreen<Game2x2, &M2x2>, "M2x2->ReNames()",
      RefreshGame2x2, 0},
-    {ScreenNetGame, "Init NetGame.", CreateStandIn<ScreenNetGame>, nullptr, nullptr, nullptr, 0},
+    {ScreenNetGame, "Init NetGame.", CreateScreenInto<NetGame, &MNetGame>, ForgetScreen<NetGame, &MNetGame>,
+     "MNetGame->Rename()", RefreshNetGame, 0},
     {ScreenOptions, "Init Options.", CreateScreenInto<OptionsMenu, &MOptions>, ForgetScreen<OptionsMenu, &MOptions>,
      nullptr, nullptr, 0},
     {ScreenTraining, "Init Training.", CreateScreenInto<Training, &MTraining>, ForgetScreen<Training, &MTraining>,

@@ -41,6 +41,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace menutest;
 
@@ -134,9 +135,10 @@ TEST(StandIn, BackLeadsWhereTheScreenWasReachedFrom) {
   struct Case {
     int screen, back;
   };
-  // The screens still standing in (options, training, doubles, championship, ladder, key
-  // bindings, profile change and statistics are real).
-  for (Case c : {Case{ScreenNetGame, 3}}) {
+  // Every screen of the table is built now (the network lobby was the last stand-in): none is
+  // left to walk here.
+  const std::vector<Case> standing;
+  for (Case c : standing) {
     ASSERT_NE(StandInLookOf(c.screen), nullptr) << c.screen;
     Open(c.screen);
     Key(DIK_ESCAPE);
@@ -481,6 +483,7 @@ TEST(RingMenus, KeysItemsAndTheirScreens) {
 
   const int mainTargets[6] = {0, ScreenOptions, ScreenNetGame, ScreenSingleGame, ScreenChangeProfil, ScreenCreditsMenu};
   for (int item = 1; item <= 5; ++item) {
+    if (item == 2 && !OwnNetwork()) continue;  // the lobby broadcasts: only in a namespace of our own
     Open(ScreenMainMenu);
     MMainMenu->Shaw(item);
     Key(DIK_RETURN);
