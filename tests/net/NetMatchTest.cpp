@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "app/XmlDocument.h"
 #include "app/MatchEntry.h"
 #include "platform/d3d8/D3D8Linux.h"
+#include "scene/GameModel.h"
 #include "scene/NSLoader.h"
 #include "gui/Label.h"
 #include "match/Chat.h"
@@ -381,4 +383,57 @@ TEST(NetMatch, ChatLinesReachThePeerInTheSendersColour) {
     EXPECT_EQ(after(*r, "line Cleo:|good game|"), clientColour);
     EXPECT_EQ(after(*r, "server "), server);
   }
+}
+
+// One match in this process as the host, its client a bare socket on loopback: the receive
+// thread runs only while the match exists, stops before the match is released (a device reset
+// keeps the session for the rebuilt match), and leaving ends the session.
+TEST(NetMatch, ReceiveThreadLivesInsideTheMatchAndTheSessionEndsWithIt) {
+  HarnessOptions options;
+  MatchHarness harness(options);
+  ASSERT_TRUE(NetServer.OpenServer("127.0.0.1", 0, "host"));
+  NetSession peer;
+  ASSERT_TRUE(peer.OpenServer("127.0.0.2", 0, "client"));
+  NetServer.FirstAddress = LoopbackAddress("127.0.0.2", BoundPort(peer));
+  const sockaddr_in host = LoopbackAddress("127.0.0.1", BoundPort(NetServer));
+  NetRole = 1;
+  NetGameFlag = 1;
+  ASSERT_TRUE(harness.Start());
+  EXPECT_TRUE(NetThread.Running()) << "started with the match";
+  EXPECT_EQ(GameLockReady, 1);
+
+  // The client's racket at (100, 0, -1200) facing the net stands at the far end, mirrored.
+  const NetFrame racket{{100, 0, -1200}, {0, 0, 1}, {0, 1, 0}};
+  auto peerFrame = [&] {
+    const int32_t zero = 0;
+    peer.SendTo(RM_ALIVE, &zero, 4, host);
+    peer.SendTo(RM_RACKET, &racket, sizeof racket, host);
+    harness.Frame();
+  };
+  D3DXVECTOR3 p, f, u;
+  auto farRacketArrived = [&] {
+    OpponentRaketka->GetFrame(&p, &f, &u);
+    return AliveTimer < PeerTimeout && std::fabs(p.z - 1200) < 1;
+  };
+  ASSERT_TRUE(PollUntil(peerFrame, farRacketArrived, 20)) << "the peer's racket never reached the far racket";
+  EXPECT_NEAR(p.x, -100, 0.01);
+  EXPECT_NEAR(f.z, -1, 0.01);
+
+  // A device reset: the match goes and comes back on the same session.
+  ReleaseGame();
+  EXPECT_FALSE(NetThread.Running()) << "stopped before the objects it reaches went";
+  EXPECT_EQ(GameLockReady, 0);
+  EXPECT_NE(NetServer.Socket, INVALID_SOCKET) << "the session stays for the rebuilt match";
+  EXPECT_EQ(NetGameFlag, 1);
+  ASSERT_TRUE(InitGame(nullptr, 1));
+  EXPECT_TRUE(NetThread.Running());
+
+  // Leaving: the thread and the session end.
+  RallyState = RALLY_LEAVE;
+  FrameInput none;
+  EXPECT_EQ(CalculateGame(none), 1);
+  EXPECT_FALSE(NetThread.Running());
+  EXPECT_EQ(NetServer.Socket, INVALID_SOCKET);
+  EXPECT_EQ(NetGameFlag, 0);
+  peer.EndServerSession();
 }
