@@ -12,8 +12,6 @@
 #include "tests/app/ShellTestSupport.h"
 #include "tests/app/XScreen.h"
 
-#include <sched.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -26,7 +24,6 @@ struct World {
   std::unique_ptr<PrivateDisplay> display;
   std::unique_ptr<TempStartDir> dir;
   bool ready = false;
-  bool ownNetwork = false;
   std::string why;
   int cursorX = 0, cursorY = 0;
 };
@@ -37,10 +34,6 @@ World& Get() {
   static World* world = [] {
     auto* w = new World;
     g_world = w;
-    // The main menu's network item opens the lobby, which broadcasts: the test program keeps
-    // its packets in a network namespace of its own (made before any thread starts; needs root).
-    w->ownNetwork = unshare(CLONE_NEWNET) == 0;
-    if (w->ownNetwork && std::system("ip link set lo up >/dev/null 2>&1") != 0) w->ownNetwork = false;
     const char* game = std::getenv("GAME_DIR");
     std::string menu = ReadFileBytes(std::string(game ? game : "") + "/data/menu.xml");
     if (menu.empty()) {
@@ -116,8 +109,6 @@ bool Ready(std::string* why) {
   *why = Get().why;
   return Get().ready;
 }
-
-bool OwnNetwork() { return Get().ownNetwork; }
 
 std::string StartDir() { return Get().dir ? Get().dir->Path() : std::string(); }
 

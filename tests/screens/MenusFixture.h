@@ -19,9 +19,6 @@ bool Ready(std::string* why);
 // flags, and builds the interface again on the start screen.
 void Reset();
 std::string StartDir();
-// True when the test program runs in a network namespace of its own, where the lobby may
-// broadcast; without it no test opens the lobby.
-bool OwnNetwork();
 
 // One frame: the manager's step with this input, then the interface drawn.
 int Step(const FrameInput& input);

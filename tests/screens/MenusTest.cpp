@@ -483,7 +483,8 @@ TEST(RingMenus, KeysItemsAndTheirScreens) {
 
   const int mainTargets[6] = {0, ScreenOptions, ScreenNetGame, ScreenSingleGame, ScreenChangeProfil, ScreenCreditsMenu};
   for (int item = 1; item <= 5; ++item) {
-    if (item == 2 && !OwnNetwork()) continue;  // the lobby broadcasts: only in a namespace of our own
+    // The lobby's client broadcasts: NetLobbyMenuTest opens it inside a network namespace.
+    if (item == 2) continue;
     Open(ScreenMainMenu);
     MMainMenu->Shaw(item);
     Key(DIK_RETURN);

@@ -1,9 +1,11 @@
 // The network lobby reached through the menus: the main menu's network item opens the lobby
 // screen with the lobby's client, the interface manager runs the lobby each frame on the screen
 // and while hosting, Escape while hosting comes back to the lobby with a client again, and Back
-// leaves it with the client closed. The test program runs in a network namespace of its own
-// (the lobby broadcasts); without one the test is skipped.
+// leaves it with the client closed. The lobby broadcasts, so the test runs it in a network
+// namespace of its own; without one the test is skipped.
 #include <gtest/gtest.h>
+
+#include <sched.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +47,10 @@ bool Shown(const char* name) {
 
 TEST(NetLobbyFromMenus, NetworkItemOpensTheLobbyWhichRunsEachFrameUntilLeft) {
   REQUIRE_MENUS();
-  if (!OwnNetwork()) GTEST_SKIP() << "no network namespace of the test's own (needs root): the lobby is not opened";
+  // This thread (the test's, which runs the interface and so the lobby) moves into a network
+  // namespace of its own; the window's display connection is already made.
+  if (unshare(CLONE_NEWNET) != 0 || std::system("ip link set lo up >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "cannot make a network namespace of its own (needs root): the lobby is not opened";
   PlayerInfo nina;
   std::snprintf(nina.Name, sizeof nina.Name, "Nina");
   WriteProfile(nina);
