@@ -117,6 +117,7 @@ void FillPartnerPath(SavedGame& r) {
 void ApplyPartnerPath(const SavedGame& r) {
   std::memcpy(Partner.Start, r.PartnerStart, sizeof Partner.Start);
   std::memcpy(Partner.Target, r.PartnerTarget, sizeof Partner.Target);
+  Partner.MoveTime = TimeAlong(Partner.Start, Partner.Target, PartnerRaketka, Partner.Speed);
 }
 
 // ---------------------------------------------------------------------------------------
