@@ -33,6 +33,8 @@ ArenaView::~ArenaView() {
   ModelLoader = nullptr;
   loader_.reset();
   if (Renderer == renderer_.get()) Renderer = nullptr;
+  if (device) device->Release();
+  if (window_) SDL_DestroyWindow(window_);
 }
 
 bool ArenaView::Start() {
@@ -41,7 +43,7 @@ bool ArenaView::Start() {
     return false;
   }
   if (!Utility) CreateUtility(IID_IPellam, (void**)&Utility);
-  device = D3D8_CreateHiddenDevice(UINT(options.width), UINT(options.height));
+  device = D3D8_CreateHiddenDevice(UINT(options.width), UINT(options.height), &window_);
   if (!device) {
     std::fprintf(stderr, "arena: no display or device (%s)\n", SDL_GetError());
     return false;

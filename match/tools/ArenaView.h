@@ -9,6 +9,8 @@
 #include "platform/d3d8/d3d8.h"
 #include "scene/NSLoader.h"
 
+struct SDL_Window;
+
 struct ArenaViewOptions {
   int game = 0;        // numbered game of the level table (0: single game, world 1)
   bool effects = true;
@@ -41,4 +43,5 @@ class ArenaView {
   std::unique_ptr<NSLoader::Loader> loader_;
   struct HiddenRenderer;
   std::unique_ptr<HiddenRenderer> renderer_;
+  SDL_Window* window_ = nullptr;  // the hidden device's, gone with it
 };

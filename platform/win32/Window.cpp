@@ -56,7 +56,17 @@ struct Listener {
 };
 
 std::map<std::string, WNDCLASS> g_classes;
-std::vector<LocalWindow*> g_windows;
+// The windows this process made. A destroyed one stays in the list (marked dead), so late
+// messages for its handle are recognised and dropped; the list frees them all when the
+// process ends.
+struct LocalList {
+  std::vector<LocalWindow*> list;
+  ~LocalList() {
+    for (LocalWindow* w : list) delete w;
+  }
+};
+LocalList g_localList;
+std::vector<LocalWindow*>& g_windows = g_localList.list;
 // The running instances this process found; they stay valid handles until the process ends,
 // when the list frees them (and closes their connections).
 struct RemoteList {

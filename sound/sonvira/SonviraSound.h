@@ -5,11 +5,13 @@
 
 class WaveReader;
 
-struct SonviraSound {
+// Not polymorphic: nothing derives from it, and a program that reads its fields (the tests)
+// must not need its type information, which the library keeps to itself.
+struct SonviraSound final {
   // A new sound from an opened reader on `device`; null with *hr set on failure.
   static SonviraSound* Create(IDirectSound* device, WaveReader& reader, BOOL is3D, HRESULT* hr);
   SonviraSound* Clone(HRESULT* hr);
-  virtual ~SonviraSound();
+  ~SonviraSound();
 
   HRESULT Play();
   HRESULT Resume();

@@ -22,6 +22,13 @@ TEST(CrashHandler, DumpFileNameCountsMonthsFromZero) {
   EXPECT_STREQ(small, "applicati");
 }
 
+// A real write through a null pointer. The undefined-behaviour sanitizer would end the
+// program before the fault reached the handler under test, so it leaves this one out.
+static __attribute__((no_sanitize("undefined"))) void WriteThroughNull() {
+  volatile int* nowhere = nullptr;
+  *nowhere = 1;
+}
+
 TEST(CrashHandler, FatalSignalWritesTheReportAndEndsTheProcess) {
   TempStartDir dir;
   pid_t child = fork();
@@ -29,8 +36,7 @@ TEST(CrashHandler, FatalSignalWritesTheReportAndEndsTheProcess) {
     EnsureTestUtility();
     InstallCrashFilter();
     Utility->Checkpoint("About to crash.");
-    volatile int* nowhere = nullptr;
-    *nowhere = 1;
+    WriteThroughNull();
     _exit(0);
   }
   int status = 0;

@@ -97,7 +97,8 @@ TEST(NetWire, DatagramAndLobbyRecordsAreLaidOutByteForByte) {
   for (const auto& e : expected) EXPECT_EQ(IntAt(p, e[0]), e[1]) << "offset " << e[0];
   for (int i = 112; i < 128; ++i) EXPECT_EQ(p[i], 0) << "bytes past the description are zero";
 
-  d.Set(RM_CHAT, "hello", 200);  // a payload never runs past the datagram
+  char chat[200] = "hello";
+  d.Set(RM_CHAT, chat, sizeof chat);  // a payload never runs past the datagram
   EXPECT_EQ(d.Id(), RM_CHAT);
   EXPECT_EQ(d.Bytes[0], 66);
 
