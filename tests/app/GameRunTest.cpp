@@ -34,6 +34,10 @@ double Now() {
   return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
+// How long a step may take: the program under a sanitizer on a busy machine is many times
+// slower than a plain build on an idle one, and every wait below ends as soon as it is met.
+const double kPatience = 90;
+
 // Waits until the file holds the text; false after the timeout.
 bool WaitFor(const std::string& file, const std::string& text, double seconds) {
   double end = Now() + seconds;
@@ -111,7 +115,7 @@ TEST(GameRun, LogoSecondStartMenusAndQuitAction) {
   ASSERT_FALSE(display.Name().empty()) << "this test's own X display could not start: " << display.Error();
 
   pid_t first = StartGame(exe, dir, display.Name());
-  ASSERT_TRUE(WaitFor(log, "first logo frame presented", 30)) << Slurp(log);
+  ASSERT_TRUE(WaitFor(log, "first logo frame presented", kPatience)) << Slurp(log);
   std::string text = Slurp(log);
   size_t at = text.find("first logo frame presented");
   std::printf("start-up: %s\n", text.substr(at, text.find('\n', at) - at).c_str());
@@ -119,21 +123,21 @@ TEST(GameRun, LogoSecondStartMenusAndQuitAction) {
   // A second start in the same folder raises the first one and ends with 0 at once.
   pid_t second = StartGame(exe, dir, display.Name());
   int status = -1;
-  ASSERT_TRUE(WaitExit(second, 30, &status));
+  ASSERT_TRUE(WaitExit(second, kPatience, &status));
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
 
   // The logo shows up on the screen (it fades in), the border stays black.
   unsigned long centre = 0;
-  EXPECT_TRUE(WaitForPixel(display.Name().c_str(), 512, 384, IsLit, 30, &centre))
+  EXPECT_TRUE(WaitForPixel(display.Name().c_str(), 512, 384, IsLit, kPatience, &centre))
       << "the logo is not on the screen: 0x" << std::hex << centre;
   EXPECT_EQ(Pixel(display.Name(), 3, 3), 0u);
 
-  EXPECT_TRUE(WaitFor(log, "another start in this folder raised the window", 30)) << Slurp(log);
-  ASSERT_TRUE(WaitFor(log, "first splash frame presented", 30)) << Slurp(log);
-  ASSERT_TRUE(WaitFor(log, "menus entered", 30)) << Slurp(log);
+  EXPECT_TRUE(WaitFor(log, "another start in this folder raised the window", kPatience)) << Slurp(log);
+  ASSERT_TRUE(WaitFor(log, "first splash frame presented", kPatience)) << Slurp(log);
+  ASSERT_TRUE(WaitFor(log, "menus entered", kPatience)) << Slurp(log);
   unsigned long menu = 0;
-  EXPECT_TRUE(WaitForPixel(display.Name().c_str(), 512, 100, IsLit, 30, &menu))
+  EXPECT_TRUE(WaitForPixel(display.Name().c_str(), 512, 100, IsLit, kPatience, &menu))
       << "the start screen is not on the screen: 0x" << std::hex << menu;
 
   // Escape from the keyboard on the start screen asks whether to leave; Left moves to Yes and
@@ -151,7 +155,7 @@ TEST(GameRun, LogoSecondStartMenusAndQuitAction) {
     expected = 0;
     kill(first, SIGTERM);
   }
-  ASSERT_TRUE(WaitExit(first, 30, &status)) << Slurp(log);
+  ASSERT_TRUE(WaitExit(first, kPatience, &status)) << Slurp(log);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), expected);
   EXPECT_NE(Slurp(log).find("log closed"), std::string::npos);
@@ -185,10 +189,10 @@ TEST(GameRun, TerminationDuringTheLogoEndsTheProgramInOrder) {
   PrivateDisplay display;
   ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
   pid_t pid = StartGame(exe, dir, display.Name());
-  ASSERT_TRUE(WaitFor(log, "first logo frame presented", 20)) << Slurp(log);
+  ASSERT_TRUE(WaitFor(log, "first logo frame presented", kPatience)) << Slurp(log);
   kill(pid, SIGTERM);
   int status = -1;
-  ASSERT_TRUE(WaitExit(pid, 20, &status)) << Slurp(log);
+  ASSERT_TRUE(WaitExit(pid, kPatience, &status)) << Slurp(log);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   std::string text = Slurp(log);
