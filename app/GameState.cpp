@@ -221,15 +221,18 @@ int ChangeGameState(int state) {
     switch (state) {
       case GAME_STATE_MENU:
         if (!InitInterface()) throw "ChangeGameState :Error init interface";
+        if (Utility) Utility->Info("menus entered");
         break;
       case GAME_STATE_GAME:
         if (!InitGame(MainWindow, 0)) throw "ChangeGameState : Can't initialize game";
+        if (Utility) Utility->Info("match entered");
         break;
       case GAME_STATE_EXIT:
         PostQuitMessage(1);
         break;
       case GAME_STATE_NET_GAME:
         if (!InitGame(MainWindow, 0)) throw "ChangeGameState : Can't initialize netwrok game";
+        if (Utility) Utility->Info("match entered");
         break;
       default:
         break;

@@ -482,7 +482,6 @@ int WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
     tearDown();
     return 0;
   }
-  if (Utility) Utility->Info("menus entered");
 
   MSG msg;
   for (;;) {

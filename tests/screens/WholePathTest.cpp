@@ -81,6 +81,17 @@ class Player {
   int shots_ = 0;
 };
 
+// Waits until the log holds the text at least `count` times.
+bool WaitForCount(const std::string& log, const std::string& text, int count, double seconds) {
+  for (double end = Now() + seconds; Now() < end; usleep(50000)) {
+    std::string s = Slurp(log);
+    int n = 0;
+    for (size_t at = s.find(text); at != std::string::npos; at = s.find(text, at + 1)) ++n;
+    if (n >= count) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 TEST(WholePath, CreateProfileReachGameSelectionStartAMatchAndQuit) {
@@ -137,10 +148,17 @@ TEST(WholePath, CreateProfileReachGameSelectionStartAMatchAndQuit) {
   player.Shot("select-game-opponent2");
 
   ASSERT_TRUE(player.Key(0xff0d));  // OK: the match
-  usleep(1500000);
-  player.Shot("match-or-message");
-  std::string text = Slurp(log);
+  std::string text;
+  for (double end = Now() + 90; Now() < end; usleep(50000)) {
+    text = Slurp(log);
+    if (text.find("match entered") != std::string::npos ||
+        text.find("the match could not be started") != std::string::npos)
+      break;
+  }
   bool noMatch = text.find("the match could not be started") != std::string::npos;
+  ASSERT_TRUE(noMatch || text.find("match entered") != std::string::npos) << "neither a match nor its message\n" << text;
+  player.Settle(ScreenHash(display.Name().c_str()));  // the first frames of the match or the message
+  player.Shot("match-or-message");
   std::printf("match %s\n", noMatch ? "could not be started: back on game selection" : "started");
   if (noMatch) {
     ASSERT_TRUE(player.Key(0xff0d));  // closes the message
@@ -155,7 +173,7 @@ TEST(WholePath, CreateProfileReachGameSelectionStartAMatchAndQuit) {
     player.Shot("match-leave");
     ASSERT_TRUE(player.Key(0xff51));
     ASSERT_TRUE(player.Key(0xff0d));
-    ASSERT_TRUE(WaitFor(log, "menus entered", 30));
+    ASSERT_TRUE(WaitForCount(log, "menus entered", 2, 60)) << Slurp(log);
   }
   player.Shot("back-in-menus");
 
