@@ -41,7 +41,7 @@ void BallFlight::Reset() {
 }
 
 float CurrentNetZ() {
-  // Plug-in: the moving-net bonus game gives the net mount's z here.
+  // The moving-net bonus game gives the net mount's z here.
   return BonusNetZ();
 }
 
@@ -54,7 +54,7 @@ bool BallStateSane(const BallFlight& b) {
 }
 
 void SyncBallModel() {
-  // Plug-in: the ball's rigid body takes the position and orientation first.
+  // The ball's rigid body takes the position and orientation first.
   if (!BallModel) return;
   const float* o = Ball.Orientation;
   D3DXVECTOR3 p(Ball.Position[0], Ball.Position[1], Ball.Position[2]);
@@ -122,7 +122,7 @@ void NetTouched(float vz, float x) {
   float s = vz * 0.000125f;
   s = s < -1 ? -1 : (s > 1 ? 1 : s);
   StartNetWave(s * 45, x);
-  // Plug-in: the replay records event 3 with the amplitude.
+  // The replay records event 3 with the amplitude.
   Referee.NetTouch = 1;
   RallyEvents::Tell(RallyEvents::NET, 0, s * 45);
 }
@@ -135,7 +135,7 @@ void SubStep(BallFlight& b, float h, int predictOnly) {
   const float netZ = CurrentNetZ();
   const float prev[3] = {p[0], p[1], p[2]};
 
-  // Plug-in: not predicting, the moving-net bonus game moves its net (h).
+  // Not predicting, the moving-net bonus game moves its net (h).
   BonusSubStepBegin(h, predictOnly);
 
   // Drag and spin forces from the velocity and spin at the start of the sub-step.
@@ -152,7 +152,7 @@ void SubStep(BallFlight& b, float h, int predictOnly) {
   v[1] += (My - D[1] - g) * h;
   v[2] += (Mz - D[2]) * h;
 
-  // Plug-in: the whirlwind and fan bonus games push the ball (scaled by the computer's
+  // The whirlwind and fan bonus games push the ball (scaled by the computer's
   // WhirlFactor and FanFactor when predicting; the whirlwinds not during a serve).
   if (BonusGame) {
     float a[3] = {0, 0, 0};
@@ -176,9 +176,9 @@ void SubStep(BallFlight& b, float h, int predictOnly) {
   bool over = std::fabs(p[0]) < Table.Width / 2 && std::fabs(p[2]) < Table.Length / 2;
   bool crossed = p[1] <= r && prev[1] >= r;
   bool lying = std::fabs(v[1]) < 15 && p[1] < r;
-  // Plug-in: the sliding-lids bonus game leaves the surface only on its border and platforms.
+  // The sliding-lids bonus game leaves the surface only on its border and platforms.
   if (over && BonusGame) over = BonusSurface(p, predictOnly);
-  // Plug-in: bonus hooks at a contact (lid flags, spot targets that end the point, missing
+  // Bonus hooks at a contact (lid flags, spot targets that end the point, missing
   // tiles the ball falls through).
   if (over && (crossed || lying) && BonusGame && BonusContact(p, predictOnly)) over = false;
   if (over && (crossed || lying)) {
@@ -187,7 +187,7 @@ void SubStep(BallFlight& b, float h, int predictOnly) {
       if (impact > 1) impact = 1;
       if (GameSound) GameSound->PlayTable(impact);
       RallyEvents::Tell(RallyEvents::TABLE, 0, impact);
-      // Plug-in: bonus token, coin, ring, puzzle, tile, whirlwind hooks.
+      // Bonus token, coin, ring, puzzle, tile, whirlwind hooks.
       if (BonusGame) BonusBounce(p);
       if (TrainingGame && TrainingGame->HitTarget(p[0], p[1], p[2])) TrainingGame->PlayHit();
     }
@@ -218,8 +218,8 @@ void SubStep(BallFlight& b, float h, int predictOnly) {
     if (entered && v[2] > 0) PlayerModel.Reset();
     // The network host has the client's racket reset when the ball comes back to it.
     if (entered && v[2] < 0 && NetGameFlag && NetRole == 1) SendRacketReset();
-    // Plug-in: the barrier bonus game bounces the ball off its wall and skips the net tests.
-    // Plug-in: the flags bonus game's hook (position, velocity, StrikerSide).
+    // The barrier bonus game bounces the ball off its wall and skips the net tests.
+    // The flags bonus game's hook (position, velocity, StrikerSide).
     if (BonusGame) BonusFlags(p, v);
   }
   // The barrier throws the ball back in real and predicted flight; the net is not met then.
@@ -230,7 +230,7 @@ void SubStep(BallFlight& b, float h, int predictOnly) {
   if (inBand && p[1] > 0 && p[1] < Table.NetHeight) {
     float vz = v[2];
     p[2] = netZ + (r + 5) * NetSide;
-    // Plug-in: with the moving net travelling the ball's way, v_z takes the net's speed.
+    // With the moving net travelling the ball's way, v_z takes the net's speed.
     if (!(BonusGame && BonusNetCarry(&v[2]))) v[2] = std::fabs(v[2]) * NetSide * 0.1f;
     v[0] *= 0.4f;
     v[1] *= 0.4f;
@@ -286,7 +286,7 @@ void BallStep(float dt, int predictOnly) {
       for (int i = 0; i < 3; ++i) Ball.Velocity[i] = Ball.Spin[i] = 0;
     }
     SyncBallModel();
-    // Plug-in: the token bonus game's per-frame hook (dt).
+    // The token bonus game's per-frame hook (dt).
     // On the network host the ball's frame and velocity go to the client.
     if (NetGameFlag && NetRole == 1) NetSendBall();
   }

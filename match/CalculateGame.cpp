@@ -42,7 +42,7 @@ bool DialogOpen() {
   return (WinsMenu && WinsMenu->visible) || (MChampionshipGame && MChampionshipGame->visible) ||
          (MMsgBox && MMsgBox->open && g_endMessageOpen) ||
          (MYesNo && MYesNo->open && g_leaveOpen) || (Continue && Continue->open && g_continueOpen);
-  // Plug-in: the help overlay counts as an open dialog too.
+  // The help overlay is the frame loop's: while it is open the match is not stepped at all.
 }
 
 bool Side1Won() { return PlayerSlots[1].Games >= Referee.GamesPerMatch; }
@@ -148,9 +148,8 @@ void AfterEndMessage() {
 }
 
 void UpdateShadows() {
+  // With ShadowsOn the shadow volumes of the rackets and the ball follow their models.
   UpdateShadowVolumes();
-  // Plug-in: with ShadowsOn the shadow volumes of the rackets and the ball follow their
-  // models (ScaleWorldDown / ScaleWorldUp around it).
 }
 
 }  // namespace
@@ -175,7 +174,7 @@ int CalculateGame(const FrameInput& input) {
   if (!dialog) {
     UpdateBallEffects(dt);
     if (GameScreen) GameScreen->UpdateRefereeMessage(dt);
-    // Plug-in: world 1's racket and ball at full scale for the
+    // World 1's racket and ball at full scale for the
     // effects; BallGhosts; RacketTrail from the racket history; the bonus games' updates and,
     // on the host, their states to the client; the client's own bonus steps.
     BonusFrameUpdate(dt);
@@ -200,7 +199,7 @@ int CalculateGame(const FrameInput& input) {
       return RallyState == RALLY_LEAVE ? 1 : 0;
     }
     if (GameScreen) GameScreen->UpdateTable();
-    // Plug-in: the coins and picture bonus games' per-game resets.
+    // The coins and picture bonus games' per-game resets.
     BonusNextGame();
     return 0;
   } else if (g_endMessageOpen && MMsgBox) {
@@ -333,7 +332,7 @@ int CalculateGame(const FrameInput& input) {
     default:
       break;
   }
-  // Plug-in: with the token bonus game the ball model takes its scale.
+  // With the token bonus game the ball model takes its scale.
   BonusPlaceBallModel();
   UpdateShadows();
   return 0;

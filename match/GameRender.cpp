@@ -50,7 +50,7 @@ int GameRender() {
     if (TrainingGame && !TrainingGame->BallInPlay) ShowMark = 0;
     const bool drawMark = MarkOn && ShowMark && StrokeTimer > 0.1f && BonusGame != 5;
     // The championship standings cover the whole screen: the arena is not drawn under them.
-    // Plug-in: with the help overlay open the scene is skipped too.
+    // (The help overlay is drawn by the frame loop over this frame.)
     const bool standings = MChampionshipGame && MChampionshipGame->visible;
     const bool scene = !standings;
     if (drawMark && Metka && scene) Metka->RenderIfVisible(0);
@@ -67,7 +67,7 @@ int GameRender() {
       if (FireModel && ScenerySignZ == 1 && EffectsOn) FireModel->RenderIfVisible(0);
       RenderWaterfallsAndScreen();
 
-      // Plug-in: the bonus-game objects: Bonus2, 1, 3, 4, 5, 6, 7, 8, 10, 11, 12.
+      // The bonus-game objects: Bonus2, 1, 3, 4, 5, 6, 7, 8, 10, 11, 12.
       BonusRender();
       if (ShadowsOn && !RenderShadowVolumes()) throw "Error render shadow volume";
 
@@ -81,7 +81,7 @@ int GameRender() {
       if (BallModel && (!TrainingFlag || TrainingGame)) BallModel->RenderIfVisible(0);
       d->SetRenderState(D3DRS_NORMALIZENORMALS, FALSE);
 
-      // Plug-in: Bonus9's objects.
+      // Bonus9's objects.
       BonusRenderLate();
       if (TrainingGame) TrainingGame->Draw3D();
       RenderRacketTrail();
@@ -103,7 +103,6 @@ int GameRender() {
     bool pointer = TrainingGame && TrainingGame->MenuOpen;
     if (WinsMenu && WinsMenu->visible) WinsMenu->Draw(1), pointer = true;
     if (standings) MChampionshipGame->Draw(1), pointer = true;
-    // Plug-in: the help overlay.
     if (MMsgBox && MMsgBox->open) MMsgBox->Draw(1), pointer = true;
     if (MYesNo && MYesNo->open) MYesNo->Draw(1), pointer = true;
     if (Continue && Continue->open) Continue->Draw(1), pointer = true;

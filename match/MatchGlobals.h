@@ -6,7 +6,6 @@
 // replay, chat, HUD, result table, network) are declared here as null pointers. Every call
 // site in CalculateGame, GameRender, BallStep, the referee and the serve tests the pointer
 // and skips the step while it is null, so those objects plug in without changing the order.
-// The places are marked "Plug-in:" in the code.
 //
 // What happened in a rally reaches everyone else through one channel: the ball events and
 // the referee results (RallyEvents below). Sounds, HUD, replay, bonus games and the network
@@ -158,7 +157,7 @@ extern void* FogMarker;                  // exists: fog on (world 2 with effects
 class GameSound;
 extern class GameSound* GameSound;
 
-// Plug-in: objects of the effects, the arena scenery, the in-game screens, replay, training,
+// Objects of the effects, the arena scenery, the in-game screens, replay, training,
 // chat and the bonus games. Declared by name; their own code defines the classes.
 class Setka;
 class Shleyf;

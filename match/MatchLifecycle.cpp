@@ -127,7 +127,7 @@ bool InitObjects(int keepOrder) {
     const float L = Table.Length;
     // Hall objects of the world; the arena scenery places them.
     LoadHall();
-    // Plug-in: the bonus-game object of BonusGame (Bonus1..Bonus12, their Load).
+    // The bonus-game object of BonusGame (Bonus1..Bonus12, their Load).
     CreateBonusGame(keepOrder);
     LoadNets();
     Settings s;
@@ -153,7 +153,7 @@ bool InitObjects(int keepOrder) {
       PartnerRaketka->SetFrame(&partner, &fwd, &up);
       Skin(PartnerRaketka, "op_rak", CheckedLevel(s.PartnerNumber, "partner"));
     }
-    // Plug-in: BallGhosts and RacketTrail (trail001.tga; world 1 edges (0, 9.2, 0), (0, -18.7, 0)).
+    // (The ball ghosts and the racket trail come with the arena objects.)
     Delete(Metka);
     Metka = MakeModel("metka001.eff", "Metka load failed");
     ShowMark = 0;
@@ -189,7 +189,6 @@ bool InitObjects(int keepOrder) {
     StrikerSide = Referee.CurrentServer;
     OtherSide = 3 - StrikerSide;
     RallyNumber = 0;
-    (void)keepOrder;  // Plug-in: the puzzle bonus game takes its picture order with it.
     return true;
   } catch (const char* text) {
     if (Utility) Utility->Checkpoint(text);
@@ -391,13 +390,10 @@ void ReleaseGame() {
   Delete(BallModel);
   ReleaseHall();
   ReleaseArenaObjects();
-  // Plug-in: the twelve bonus objects.
   ReleaseBonusGame();
   Delete(Continue);
-  // Plug-in: RacketTrail.
   Delete(Chat);
   Delete(TrainingGame);
-  // Plug-in: ExtraNets, waterfall sheets.
   Delete(PlayerRaketka);
   Delete(OpponentRaketka);
   Delete(OpponentRaketka2);
@@ -410,7 +406,6 @@ void ReleaseGame() {
   Delete(GameLights);
   Delete(GameSound);
   Delete(Replay);  // closes the replay's files with the match
-  // Plug-in: shadow quad and waterfall buffers, BallGhosts, FogMarker, rain.
   if (Renderer) MatchDevice = nullptr;
   (void)kNoText;
 }

@@ -42,12 +42,12 @@ void Refery::AddEvent(int e) {
   RallyEvents::Tell(RallyEvents::JUDGEMENT, r);
   // The network host sends the result (only a decision, not 0).
   SendRefereeResult(r, StrikerSide);
-  // Plug-in: the flags bonus game updates the score display and its pending change.
+  // The flags bonus game updates the score display and its pending change.
   BonusEventJudged();
 }
 
 int Refery::Evaluate() {
-  // Plug-in: the puzzle bonus game sets its per-stroke marker and keeps both sides' points.
+  // The puzzle bonus game sets its per-stroke marker and keeps both sides' points.
   BonusEvaluateBegin();
   if (TrainingFlag) return 0;
   if (RallyState == RALLY_POINT_OVER) return 0;
@@ -91,11 +91,11 @@ int Refery::Evaluate() {
     PointOverTimer = 0;
     PlayerSlots[winner].Points += 1;
     PlayerSlots[winner].PointsPlayed += 1;
-    // Plug-in: on a volley, the bonus extras to StrikerSide (coins, ring target, puzzle piece).
+    // On a volley, the bonus extras to StrikerSide (coins, ring target, puzzle piece).
     BonusPointAwarded(winner, volley ? 1 : 0, Ball.Position);
     RotateServe();
   } else {
-    // Plug-in: the flags bonus game's pending score change.
+    // The flags bonus game's pending score change.
     BonusNoDecision();
     bool good = false;
     if (RallyState == RALLY_SERVE && n == 2) {
@@ -120,7 +120,7 @@ int Refery::Evaluate() {
       SendRallySignal();  // network match: the client's rally goes on too
     }
   }
-  // Plug-in: the puzzle bonus game's points. (The network host's score state goes with each
+  // The puzzle bonus game's points. (The network host's score state goes with each
   // decided point, from RotateServe.)
   LastResult = result;
   if (winner >= 0) RallyEvents::Tell(RallyEvents::POINT, winner);
@@ -132,7 +132,7 @@ int Refery::Evaluate() {
 }
 
 void Refery::RotateServe() {
-  // Plug-in: the tiles bonus game refreshes its tiles; the puzzle game ends at 100 points.
+  // The tiles bonus game refreshes its tiles; the puzzle game ends at 100 points.
   BonusRotateServe();
   const int P = BonusPointsPerGame(PointsPerGame);
   const int p1 = PlayerSlots[1].Points, p2 = PlayerSlots[2].Points;

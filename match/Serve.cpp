@@ -65,7 +65,7 @@ void Toss() {
 
 void Serve(float dt, const FrameInput& input) {
   Referee.NetTouch = 0;
-  // Plug-in: the lids bonus game's serve hook; the token game's per-frame hook (dt).
+  // The lids bonus game's serve hook; the token game's per-frame hook (dt).
   BonusServe();
   StrikerSide = Referee.CurrentServer;
   OtherSide = 3 - StrikerSide;
