@@ -9,22 +9,13 @@
 #include "match/tools/MatchHarness.h"
 #include "scene/Camera.h"
 #include "scene/GameModel.h"
+#include "tests/match/MatchProjection.h"
 
 namespace {
 
 const int kW = 1024, kH = 768;
 
-// Screen pixel of a match-world point through the match camera.
-bool Project(const D3DXVECTOR3& p, int* x, int* y) {
-  D3DXMATRIX vp;
-  D3DXMatrixMultiply(&vp, &GameCamera->View, &GameCamera->Projection);
-  float v[4];
-  for (int c = 0; c < 4; ++c) v[c] = p.x * vp.m[0][c] + p.y * vp.m[1][c] + p.z * vp.m[2][c] + vp.m[3][c];
-  if (v[3] <= 0) return false;
-  *x = static_cast<int>((v[0] / v[3] + 1) * 0.5f * kW);
-  *y = static_cast<int>((1 - v[1] / v[3]) * 0.5f * kH);
-  return *x >= 0 && *x < kW && *y >= 0 && *y < kH;
-}
+bool Project(const D3DXVECTOR3& p, int* x, int* y) { return ProjectMatchPoint(p, kW, kH, x, y); }
 
 struct Rgb { int r, g, b; };
 Rgb At(const std::vector<unsigned>& px, int x, int y) {

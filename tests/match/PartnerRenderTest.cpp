@@ -10,21 +10,13 @@
 #include "scene/Camera.h"
 #include "scene/GameModel.h"
 #include "scene/tools/PngWrite.h"
+#include "tests/match/MatchProjection.h"
 
 namespace {
 
 const int kW = 1024, kH = 768;
 
-bool Project(const D3DXVECTOR3& p, int* x, int* y) {
-  D3DXMATRIX vp;
-  D3DXMatrixMultiply(&vp, &GameCamera->View, &GameCamera->Projection);
-  float v[4];
-  for (int c = 0; c < 4; ++c) v[c] = p.x * vp.m[0][c] + p.y * vp.m[1][c] + p.z * vp.m[2][c] + vp.m[3][c];
-  if (v[3] <= 0) return false;
-  *x = static_cast<int>((v[0] / v[3] + 1) * 0.5f * kW);
-  *y = static_cast<int>((1 - v[1] / v[3]) * 0.5f * kH);
-  return *x >= 8 && *x < kW - 8 && *y >= 8 && *y < kH - 8;
-}
+bool Project(const D3DXVECTOR3& p, int* x, int* y) { return ProjectMatchPoint(p, kW, kH, x, y, 8); }
 
 // The largest colour difference of the two frames around (x, y).
 int Difference(const std::vector<unsigned>& a, const std::vector<unsigned>& b, int x, int y) {

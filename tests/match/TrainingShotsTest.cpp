@@ -20,7 +20,7 @@
 #include "scene/Camera.h"
 #include "scene/GameModel.h"
 #include "scene/tools/PngWrite.h"
-#include "tests/scene/SceneRender.h"
+#include "tests/match/MatchProjection.h"
 
 namespace {
 
@@ -80,13 +80,7 @@ double Changed(const std::vector<unsigned>& a, const std::vector<unsigned>& b, i
   return all ? static_cast<double>(n) / all : 0;
 }
 
-// Screen pixel of a match-world point through the match camera.
-bool Project(const D3DXVECTOR3& p, int* x, int* y) {
-  float sx, sy;
-  if (!scenetest::Project(*GameCamera, p, kW, kH, sx, sy)) return false;
-  *x = static_cast<int>(sx), *y = static_cast<int>(sy);
-  return *x >= 0 && *x < kW && *y >= 0 && *y < kH;
-}
+bool Project(const D3DXVECTOR3& p, int* x, int* y) { return ProjectMatchPoint(p, kW, kH, x, y); }
 
 FrameInput At(const Button* b) {
   FrameInput in;
