@@ -6,25 +6,8 @@
 #include "app/Settings.h"
 #include "match/MatchGlobals.h"
 #include "platform/d3d8/D3D8Linux.h"
-#include "platform/vistrel/Vistrel.h"
+#include "platform/vistrel/DeviceRenderer.h"
 
-// The renderer the match asks for its device: the hidden device, nothing else.
-struct ArenaView::HiddenRenderer : Vistrel {
-  IDirect3DDevice8* device = nullptr;
-  ULONG Release() override { return 0; }
-  HRESULT Init(HWND, HWND, int, int, const DisplayMode*, int) override { return S_OK; }
-  IDirect3DDevice8* GetDevice() override { return device; }
-  HRESULT SelectDisplayMode(int, DisplayMode*) override { return D3DERR_INVALIDCALL; }
-  HRESULT GetDisplayModeText(int, char* text) override {
-    if (text) text[0] = 0;
-    return D3DERR_INVALIDCALL;
-  }
-  HRESULT GetDisplayModeCount(int* count) override {
-    if (count) *count = 0;
-    return S_OK;
-  }
-  HRESULT GetDisplayModes(DisplayMode*) override { return S_OK; }
-};
 
 ArenaView::ArenaView(const std::string& gameDir, const ArenaViewOptions& o) : options(o), gameDir_(gameDir) {}
 
@@ -48,7 +31,7 @@ bool ArenaView::Start() {
     std::fprintf(stderr, "arena: no display or device (%s)\n", SDL_GetError());
     return false;
   }
-  renderer_.reset(new HiddenRenderer);
+  renderer_.reset(new DeviceRenderer);  // the match takes the hidden device from it
   renderer_->device = device;
   Renderer = renderer_.get();
   loader_.reset(new NSLoader::Loader);

@@ -10,6 +10,7 @@
 #include "scene/NSLoader.h"
 
 struct SDL_Window;
+class DeviceRenderer;
 
 struct ArenaViewOptions {
   int game = 0;        // numbered game of the level table (0: single game, world 1)
@@ -41,7 +42,6 @@ class ArenaView {
   std::string gameDir_;
   std::unique_ptr<MatchHarness> harness_;
   std::unique_ptr<NSLoader::Loader> loader_;
-  struct HiddenRenderer;
-  std::unique_ptr<HiddenRenderer> renderer_;
+  std::unique_ptr<DeviceRenderer> renderer_;
   SDL_Window* window_ = nullptr;  // the hidden device's, gone with it
 };

@@ -19,30 +19,13 @@
 #include "scene/GameModel.h"
 #include "scene/NSLoader.h"
 #include "platform/d3d8/D3D8Linux.h"
+#include "platform/vistrel/DeviceRenderer.h"
 #include <SDL2/SDL.h>
 
 namespace {
 
-// The renderer of a drawn harness match: it only hands out the hidden device, as the match's
-// dialogs take their device from the renderer.
-class HiddenRenderer : public Vistrel {
- public:
-  ULONG Release() override { return 0; }
-  HRESULT Init(HWND, HWND, int, int, const DisplayMode*, int) override { return S_OK; }
-  IDirect3DDevice8* GetDevice() override { return device; }
-  HRESULT SelectDisplayMode(int, DisplayMode*) override { return E_FAIL; }
-  HRESULT GetDisplayModeText(int, char* text) override {
-    text[0] = 0;
-    return E_FAIL;
-  }
-  HRESULT GetDisplayModeCount(int* count) override {
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT GetDisplayModes(DisplayMode*) override { return S_OK; }
-  IDirect3DDevice8* device = nullptr;
-};
-HiddenRenderer g_renderer;
+// The renderer of a drawn harness match: the match's dialogs take their device from it.
+DeviceRenderer g_renderer;
 
 MatchHarness* g_current = nullptr;
 PointRecord g_point;

@@ -18,7 +18,7 @@
 #include "app/XmlDocument.h"
 #include "platform/d3d8/D3D8Linux.h"
 #include "platform/d3d8/d3d8.h"
-#include "platform/vistrel/Vistrel.h"
+#include "platform/vistrel/DeviceRenderer.h"
 #include "scene/NSLoader.h"
 #include "gui/Hint.h"
 
@@ -83,23 +83,7 @@ const char kMenuXml[] =
     "</Interface>\n"
     "</Menu>\n";
 
-class TestRenderer : public Vistrel {
- public:
-  ULONG Release() override { return 0; }
-  HRESULT Init(HWND, HWND, int, int, const DisplayMode*, int) override { return S_OK; }
-  IDirect3DDevice8* GetDevice() override { return device; }
-  HRESULT SelectDisplayMode(int, DisplayMode*) override { return E_FAIL; }
-  HRESULT GetDisplayModeText(int, char* text) override {
-    text[0] = 0;
-    return E_FAIL;
-  }
-  HRESULT GetDisplayModeCount(int* count) override {
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT GetDisplayModes(DisplayMode*) override { return S_OK; }
-  IDirect3DDevice8* device = nullptr;
-};
+using TestRenderer = DeviceRenderer;
 
 // One device and one start directory for a whole test program.
 class Env {
