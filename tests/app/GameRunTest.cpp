@@ -97,15 +97,19 @@ std::string MakeStartDir(const char* game) {
   return ok ? dir : "";
 }
 
+// The program and its data tree are both in the game folder.
+bool GameIsBuilt(const std::string& game) {
+  struct stat st;
+  return stat((game + "/Tennis").c_str(), &st) == 0 && stat((game + "/data/menu.xml").c_str(), &st) == 0;
+}
+
 }  // namespace
 
 TEST(GameRun, LogoSecondStartMenusAndQuitAction) {
   const char* game = std::getenv("GAME_DIR");
   ASSERT_NE(game, nullptr);
   std::string exe = std::string(game) + "/Tennis";
-  struct stat st;
-  if (stat(exe.c_str(), &st) != 0 || stat((std::string(game) + "/data/menu.xml").c_str(), &st) != 0)
-    GTEST_SKIP() << "the game or its data tree is not built";
+  if (!GameIsBuilt(game)) GTEST_SKIP() << "the game or its data tree is not built";
 
   std::string dir = MakeStartDir(game);
   ASSERT_FALSE(dir.empty()) << "the game's files could not be linked into a start directory";
@@ -162,6 +166,7 @@ TEST(GameRun, LogoSecondStartMenusAndQuitAction) {
   EXPECT_EQ(Slurp(log).find("ERROR"), std::string::npos) << Slurp(log);
   // The settings file named after the caption, the record's 676 bytes.
   bool settings = false;
+  struct stat st;
   DIR* d = opendir(dir.c_str());
   while (dirent* e = readdir(d)) {
     std::string n = e->d_name;
@@ -180,9 +185,7 @@ TEST(GameRun, TerminationDuringTheLogoEndsTheProgramInOrder) {
   const char* game = std::getenv("GAME_DIR");
   ASSERT_NE(game, nullptr);
   std::string exe = std::string(game) + "/Tennis";
-  struct stat st;
-  if (stat(exe.c_str(), &st) != 0 || stat((std::string(game) + "/data/menu.xml").c_str(), &st) != 0)
-    GTEST_SKIP() << "the game or its data tree is not built";
+  if (!GameIsBuilt(game)) GTEST_SKIP() << "the game or its data tree is not built";
   std::string dir = MakeStartDir(game);
   ASSERT_FALSE(dir.empty()) << "the game's files could not be linked into a start directory";
   std::string log = dir + "/Tennis.log";
