@@ -14,6 +14,7 @@
 #include "match/GameScreen.h"
 #include "match/GameSound.h"
 #include "match/MatchGlobals.h"
+#include "match/bonus/BonusNet.h"
 #include "net/MatchMessages.h"
 #include "net/NetLobby.h"
 #include "net/NetReceiver.h"
@@ -26,7 +27,7 @@ namespace {
 struct Kept {
   uint16_t Id;
   NetVec A, B, C;
-  int Value;
+  int Value, Slot;
   float Amount;
   NetScore Score;
 };
@@ -39,6 +40,7 @@ class MatchSink : public NetMatchSink {
   void Reset() {
     HaveFarRacket = HaveBallFrame = FreshBallFrame = FreshVelocity = Alive = false;
     Count = Lost = 0;
+    Bonus = BonusInbox();
   }
 
   NetFrame FarRacket{}, BallFrame{};
@@ -47,6 +49,8 @@ class MatchSink : public NetMatchSink {
   bool Alive = false;
   Kept Queue[KeptMax];
   int Count = 0, Lost = 0;
+  // The newest place of each bonus object the host sends every frame.
+  BonusInbox Bonus;
 
   void OnAlive() override { Alive = true; }
   void OnRacket(const NetFrame& f) override { FarRacket = f, HaveFarRacket = true; }
@@ -72,6 +76,49 @@ class MatchSink : public NetMatchSink {
   }
   void OnLeave() override { Keep(RM_LEAVE); }
   void OnRacketReset() override { Keep(RM_RACKET_RESET); }
+
+  // The bonus objects' places: the newest of each.
+  void OnBonus1Lid(const NetVec& p, int lid) override { Bonus.Lid[lid] = true, Bonus.LidPos[lid] = p; }
+  void OnBonus2Token(int i, float lifetime, float age, int visible, const NetVec& p) override {
+    Bonus.Token[i] = true;
+    Bonus.TokenLifetime[i] = lifetime, Bonus.TokenAge[i] = age, Bonus.TokenVisible[i] = visible;
+    Bonus.TokenPos[i] = p;
+  }
+  void OnBonus3Coins(const NetVec& pa, const NetVec& da, const NetVec& pb, const NetVec& db, int ma,
+                     int mb) override {
+    Bonus.Coins = true;
+    Bonus.CoinPos[0] = pa, Bonus.CoinDir[0] = da, Bonus.CoinPos[1] = pb, Bonus.CoinDir[1] = db;
+    Bonus.CoinModel[0] = ma, Bonus.CoinModel[1] = mb;
+  }
+  void OnBonus4Targets(const NetVec& a, const NetVec& b) override {
+    Bonus.Targets = true;
+    Bonus.TargetPos[0] = a, Bonus.TargetPos[1] = b;
+  }
+  void OnBonus6Whirl(const NetVec& pa, const NetVec& da, const NetVec& pb, const NetVec& db, int side) override {
+    const int i = side - 1;
+    Bonus.Whirl[i] = true;
+    Bonus.WhirlPos[i][0] = pa, Bonus.WhirlDir[i][0] = da, Bonus.WhirlPos[i][1] = pb, Bonus.WhirlDir[i][1] = db;
+  }
+  void OnBonus7Fans(float a, float b) override { Bonus.Fans = true, Bonus.FanZ[0] = a, Bonus.FanZ[1] = b; }
+  void OnBonus8Net(float z) override { Bonus.Net = true, Bonus.NetZ = z; }
+  void OnBonus9Barrier(const NetVec& b) override { Bonus.Barrier = true, Bonus.BarrierPos = b; }
+  void OnBonus12Flag(const NetVec& p, const NetVec& f, const NetVec& u, int flag) override {
+    Bonus.Flag[flag] = true;
+    Bonus.FlagFrame[flag] = {p, f, u};
+  }
+  // The bonus events, in their order among the other messages.
+  void OnBonus3Sound() override { Keep(RM_BONUS3_SOUND); }
+  void OnBonus10Piece(int piece) override { KeepValue(RM_BONUS10_PIECE, piece); }
+  void OnBonus2Taken(int kind) override { KeepValue(RM_BONUS2_TAKEN, kind); }
+  void OnBonus9Sound() override { Keep(RM_BONUS9_SOUND); }
+  void OnBonus4Hit(const NetVec& p, int score, int slot) override {
+    if (Kept* k = Keep(RM_BONUS4_HIT)) k->A = p, k->Value = score, k->Slot = slot;
+  }
+  void OnBonus11Tile(int tile) override { KeepValue(RM_BONUS11_TILE, tile); }
+  void OnBonus11Sound() override { Keep(RM_BONUS11_SOUND); }
+  void OnBonus5Sound() override { Keep(RM_BONUS5_SOUND); }
+  void OnBonus1Sound(int which) override { KeepValue(RM_BONUS1_SOUND, which); }
+  void OnBonus1Stop() override { Keep(RM_BONUS1_STOP); }
   // These two come on the main thread (NetReceiver::DeliverScreenMessages).
   void OnReferee(int side, int result) override;
   void OnChat(const char* text) override;
@@ -87,11 +134,15 @@ class MatchSink : public NetMatchSink {
     k.Id = id;
     return &k;
   }
+  void KeepValue(uint16_t id, int value) {
+    if (Kept* k = Keep(id)) k->Value = value;
+  }
 };
 
 MatchSink g_sink;
 // The main thread's copies, taken under the lock at the start of each frame.
 Kept g_applying[KeptMax];
+BonusInbox g_bonus;
 NetFrame g_farRacket{}, g_ballFrame{};
 bool g_haveFarRacket = false, g_haveBallFrame = false;
 // The peer's silence, and whether it was heard at all in this match.
@@ -205,6 +256,21 @@ void Apply(const Kept& k) {
     case RM_RACKET_RESET:
       PlayerModel.Reset();
       break;
+    case RM_BONUS3_SOUND:
+    case RM_BONUS10_PIECE:
+    case RM_BONUS2_TAKEN:
+    case RM_BONUS9_SOUND:
+    case RM_BONUS4_HIT:
+    case RM_BONUS11_TILE:
+    case RM_BONUS11_SOUND:
+    case RM_BONUS5_SOUND:
+    case RM_BONUS1_SOUND:
+    case RM_BONUS1_STOP: {
+      BonusEvent e;
+      e.Id = k.Id, e.Position = k.A, e.Value = k.Value, e.Slot = k.Slot;
+      ApplyBonusEvent(e);
+      break;
+    }
     default:
       break;
   }
@@ -256,6 +322,8 @@ void NetMatchStart() {
   g_heard = false;
   g_scoreSequence = g_scoreRepeats = g_lastScoreApplied = 0;
   g_chatJustOpened = false;
+  g_bonus = BonusInbox();
+  ResetBonusNet();
   PeerLeftTimer = 0;
   RallyEvents::Remove(TellTable);
   RallyEvents::Add(TellTable);
@@ -307,6 +375,8 @@ void NetMatchFrame(float dt, const FrameInput& input, bool dialogOpen) {
     count = g_sink.Count;
     std::memcpy(g_applying, g_sink.Queue, sizeof(Kept) * count);
     g_sink.Count = 0;
+    g_bonus = g_sink.Bonus;
+    g_sink.Bonus = BonusInbox();
     if (g_sink.Lost) {
       NetLog.Line("The match fell behind: " + std::to_string(g_sink.Lost) + " messages of the peer were dropped");
       g_sink.Lost = 0;
@@ -315,6 +385,7 @@ void NetMatchFrame(float dt, const FrameInput& input, bool dialogOpen) {
     LeaveCriticalSection(&GameLock);
   }
   for (int i = 0; i < count; ++i) Apply(g_applying[i]);
+  if (NetRole == 0) ApplyBonusState(g_bonus);
 
   if (alive) {
     AliveTimer = 0;
@@ -407,6 +478,7 @@ void NetStrokeMade(int strokeType) {
 void SendScoreState(int pointOver) {
   if (!NetGameFlag) return;
   if (NetRole == 1) {
+    SendBonusScoreExtras();  // a puzzle piece the referee took goes first
     g_lastScore = NetScore{PlayerSlots[1].Points, PlayerSlots[2].Points, Referee.CurrentServer,
                            Referee.GameFirstServer, StrikerSide, Referee.GameEnded ? 1 : 0, pointOver ? 1 : 0,
                            ++g_scoreSequence};
@@ -417,6 +489,7 @@ void SendScoreState(int pointOver) {
   if (pointOver) {
     RallyState = RALLY_POINT_OVER;
     Referee.PointOverTimer = 0;
+    BonusClientPointOver();
   }
 }
 

@@ -33,11 +33,6 @@ bool Good(const NetVec& v) { return Good(v.x) && Good(v.y) && Good(v.z); }
 bool Good(const NetFrame& f) { return Good(f.Position) && Good(f.Forward) && Good(f.Up); }
 bool In(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
-NetVec TurnedAboutVertical(const NetVec& v, float angle) {
-  float c = std::cos(angle), s = std::sin(angle);
-  return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c};
-}
-
 bool HostHandles(uint16_t id) { return (id >= 4 && id <= 9) || (id >= 16 && id <= 22) || id == RM_CHAT; }
 }  // namespace
 
@@ -116,8 +111,8 @@ int ApplyMatchDatagram(const Datagram& d, bool host, NetMatchSink& sink, std::st
       if (!Good(p) || !Good(d1) || !Good(d2) || !std::isfinite(angle) || std::fabs(angle) > 100.0f)
         return drop("flag out of range");
       if (!In(flag, 0, 4)) return drop("flag index out of range");
-      sink.OnBonus12Flag({-p.x, p.y, p.z}, TurnedAboutVertical(d1, -2.0f * angle), TurnedAboutVertical(d2, -2.0f * angle),
-                         flag);
+      // Seen from the other end the whole frame turns half round the vertical axis.
+      sink.OnBonus12Flag(Mirrored(p), Mirrored(d1), Mirrored(d2), flag);
       return 1;
     }
     case RM_BONUS8_NET: {
@@ -183,7 +178,7 @@ int ApplyMatchDatagram(const Datagram& d, bool host, NetMatchSink& sink, std::st
     case RM_BONUS7_FANS: {
       float a = r.Float(0), b = r.Float(4);
       if (!Good(a) || !Good(b)) return drop("fan out of range");
-      sink.OnBonus7Fans(-a, -b);
+      sink.OnBonus7Fans(-b, -a);  // the sender's fan at positive x stands at our negative x
       return 1;
     }
     case RM_BONUS1_LID: {

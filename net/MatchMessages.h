@@ -65,8 +65,9 @@ class NetMatchSink {
   virtual void OnBonus3Coins(const NetVec& posA, const NetVec& dirA, const NetVec& posB, const NetVec& dirB,
                              int modelA, int modelB) {}
   virtual void OnBonus3Sound() {}
-  // Position with x negated; both directions turned about the vertical axis by -2 x angle.
-  virtual void OnBonus12Flag(const NetVec& position, const NetVec& dir1, const NetVec& dir2, int flag) {}
+  // The flag's frame (position, forward, up) mirrored; its swing angle travels too but the
+  // frame already holds it.
+  virtual void OnBonus12Flag(const NetVec& position, const NetVec& forward, const NetVec& up, int flag) {}
   virtual void OnBonus8Net(float z) {}          // already negated
   virtual void OnBonus10Piece(int piece) {}     // already 49 - i
   virtual void OnBonus2Token(int token, float a, float b, int value, const NetVec& position) {}
@@ -80,7 +81,9 @@ class NetMatchSink {
   virtual void OnBonus11Tile(int tile) {}       // already 49 - i
   virtual void OnBonus11Sound() {}
   virtual void OnBonus5Sound() {}
-  virtual void OnBonus7Fans(float a, float b) {}  // already negated
+  // The z of the receiver's fan at negative x and of its fan at positive x: the sender's fans
+  // at positive and negative x, negated.
+  virtual void OnBonus7Fans(float negativeX, float positiveX) {}
   virtual void OnBonus1Lid(const NetVec& position, int lid) {}
   virtual void OnBonus1Sound(int which) {}
   virtual void OnBonus1Stop() {}
@@ -119,5 +122,20 @@ void SendRefereeResult(int result, int strikerSide);
 bool SendScore(const NetScore& ownView);
 // The first 110 bytes of the text and a zero byte, in a 120-byte message.
 bool SendChat(const char* text);
+// The bonus games' messages (host to client), in the host's own view.
+bool SendBonus3Coins(const NetVec& posA, const NetVec& dirA, const NetVec& posB, const NetVec& dirB, int modelA,
+                     int modelB);
+bool SendBonus12Flag(const NetVec& position, const NetVec& forward, const NetVec& up, int flag, float angle);
+bool SendBonus8Net(float z);
+bool SendBonus2Token(int token, float lifetime, float age, int visible, const NetVec& position);
+bool SendBonus6Whirl(const NetVec& posA, const NetVec& dirA, const NetVec& posB, const NetVec& dirB, int side);
+bool SendBonus9Barrier(const NetVec& barrier);
+bool SendBonus4Targets(const NetVec& a, const NetVec& b);
+bool SendBonus4Hit(const NetVec& position, int score, int slot);
+bool SendBonus7Fans(float negativeX, float positiveX);
+bool SendBonus1Lid(const NetVec& position, int lid);
+// The bonus events with one int32 (an index, a kind, a sound code) or none (zero): ids 24, 33,
+// 35, 38, 41, 48, 49, 52, 53.
+bool SendBonusEvent(uint16_t id, int value = 0);
 constexpr int ChatSendBytes = 110;
 constexpr int ChatMessageBytes = 120;

@@ -82,7 +82,7 @@ float Bonus2::TokenOpacity(int i) const {
   return 1;
 }
 
-void Bonus2::Update(float dt) {
+void Bonus2::Update(float dt, bool renew) {
   WobbleAngle += 80 * dt;
   const bool effects = bonus::EffectsRun();
   const D3DXVECTOR3 eye = bonus::Eye();
@@ -90,7 +90,7 @@ void Bonus2::Update(float dt) {
     if (effects && Bursts[i]) Bursts[i]->Update(dt, eye);
     Lifetime[i] -= dt;
     Age[i] += dt;
-    if (Lifetime[i] < 0) {
+    if (Lifetime[i] < 0 && renew) {
       Lifetime[i] = TokenLifetime();
       Age[i] = 0;
       Visible[i] = !Visible[i];

@@ -18,7 +18,9 @@ class Bonus2 {
 
   bool Load();
   void Render();
-  void Update(float dt);
+  // renew: a token whose time is up gets its next life and place here (false on the network
+  // client, where the host's next state brings them).
+  void Update(float dt, bool renew = true);
   bool HitTest(const float* ball);
   void ApplyToken(int kind);
   void PlaceBallModel();

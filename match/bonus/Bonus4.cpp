@@ -46,6 +46,10 @@ void Bonus4::Update(float dt) {
     else TargetZ[i] = z;
     bonus::Place(Targets[i], D3DXVECTOR3(TargetX[i], 0, TargetZ[i]));
   }
+  UpdateDigits(dt);
+}
+
+void Bonus4::UpdateDigits(float dt) {
   if (bonus::EffectsRun() && Digits) Digits->Update(dt, bonus::Eye());
 }
 

@@ -23,6 +23,8 @@ class Bonus4 {
   bool Load();
   void Render();
   void Update(float dt);
+  // The digit pop-ups alone (the network client, whose targets the host places).
+  void UpdateDigits(float dt);
   int OnBounce(const float* ball, int striker);
 
   GameModel* Model = nullptr;

@@ -38,9 +38,13 @@ void Bonus6::PlaceWhirls() {
   }
 }
 
-void Bonus6::Update(float dt) {
+void Bonus6::UpdateSmoke(float dt) {
   if (bonus::EffectsRun() && Smoke)
     Smoke->Update(dt, D3DXVECTOR3(Ball.Position[0], Ball.Position[1], Ball.Position[2]), bonus::Eye());
+}
+
+void Bonus6::Update(float dt) {
+  UpdateSmoke(dt);
   for (int i = 0; i < 2; ++i) {
     const float x = WhirlX[i] + Direction[i].x * Speed * dt;
     const float z = WhirlZ[i] + Direction[i].z * Speed * dt;

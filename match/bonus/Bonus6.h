@@ -19,6 +19,8 @@ class Bonus6 {
   bool Load();
   void Render();
   void Update(float dt);
+  // The smoke trail alone (the network client, whose whirlwinds the host places).
+  void UpdateSmoke(float dt);
   // The pull of both whirlwinds on a ball at `ball` (mm/s^2).
   D3DXVECTOR3 Force(const float* ball) const;
   void OnBounce(const float* ball, int striker);

@@ -1,4 +1,5 @@
 #include "match/bonus/BonusFrame.h"
+#include <cmath>
 #include <cstdio>
 #include "app/Globals.h"
 #include "match/GameSound.h"
@@ -16,6 +17,8 @@
 #include "match/bonus/Bonus7.h"
 #include "match/bonus/Bonus8.h"
 #include "match/bonus/Bonus9.h"
+#include "match/bonus/BonusNet.h"
+#include "net/Datagram.h"
 #include "scene/GameModel.h"
 #include "sound/tonbrel/ITonbrelSound.h"
 
@@ -114,9 +117,11 @@ void BonusRenderLate() {
 }
 
 void BonusFrameUpdate(float dt) {
-  const bool host = !NetGameFlag || NetRole == 1;
-  if (host) {
-    if (Bonus1) Bonus1->Update(dt);
+  if (BonusSimulated()) {
+    if (Bonus1) {
+      const int sound = Bonus1->Update(dt);
+      if (sound) TellBonusEvent(RM_BONUS1_SOUND, sound);
+    }
     if (Bonus2) Bonus2->Update(dt);
     if (Bonus3) Bonus3->Update(dt);
     if (Bonus4) Bonus4->Update(dt);
@@ -126,9 +131,13 @@ void BonusFrameUpdate(float dt) {
     if (Bonus9) Bonus9->Update(dt);
     if (Bonus11) Bonus11->Update(dt);
     if (Bonus12) Bonus12->Update(dt);
+    SendBonusState();
   } else {
-    // The client draws what the host sends; it runs only what the host does not send.
-    if (Bonus2) Bonus2->Update(dt);
+    // The client draws what the host sends; it runs only its own look.
+    if (Bonus2) Bonus2->Update(dt, false);
+    if (Bonus4) Bonus4->UpdateDigits(dt);
+    if (Bonus6) Bonus6->UpdateSmoke(dt);
+    if (Bonus9) Bonus9->Glow = std::fmin(1.0f, Bonus9->Glow + dt);  // lit a moment when hit
     if (Bonus11) Bonus11->Update(dt);
     if (Bonus7) Bonus7->Update(dt, 0);
   }
@@ -142,17 +151,22 @@ void BonusPlaceBallModel() {
 }
 
 void BonusServe() {
-  if (Bonus1) Bonus1->Reset();
+  // On the network client the host's lids and messages say all this.
+  if (!BonusSimulated()) return;
+  if (Bonus1) {
+    TellBonusEvent(RM_BONUS1_STOP);
+    Bonus1->Reset();
+  }
   // A flag touched after the last point was decided must not change the next one.
   if (Bonus12) Bonus12->ClearPending();
 }
 
 void BonusStartPoint() {
-  if (Bonus7) Bonus7->StartPoint();
+  if (Bonus7 && BonusSimulated()) Bonus7->StartPoint();
 }
 
 void BonusNextGame() {
-  if (Bonus3) Bonus3->NewGame();
+  if (Bonus3 && BonusSimulated()) Bonus3->NewGame();
   if (Bonus10) Bonus10->NextPicture();
 }
 
@@ -184,9 +198,13 @@ bool BonusSurface(const float* ball, int predictOnly) {
 }
 
 bool BonusContact(const float* ball, int predictOnly) {
-  if (!predictOnly && Bonus1) Bonus1->OnContact(ball);
+  if (!predictOnly && Bonus1) {
+    const int sound = Bonus1->OnContact(ball);
+    if (sound) TellBonusEvent(RM_BONUS1_SOUND, sound);
+  }
   // A spot after the point was decided changes nothing (the service would rotate twice).
   if (!predictOnly && Bonus5 && RallyState != RALLY_POINT_OVER && Bonus5->HitTest(ball)) {
+    TellBonusEvent(RM_BONUS5_SOUND);
     if (RallyState == RALLY_PLAY) AddPoints(ball[2] > 0 ? 1 : 2, 5);
     RallyState = RALLY_POINT_OVER;
     Referee.PointOverTimer = 0;
@@ -195,22 +213,30 @@ bool BonusContact(const float* ball, int predictOnly) {
     RallyEvents::Tell(RallyEvents::POINT, 0);
     return true;
   }
-  if (Bonus11 && RallyState != RALLY_POINT_OVER && !Bonus11->TileUnder(ball, StrikerSide, !predictOnly))
-    return true;
+  if (Bonus11 && RallyState != RALLY_POINT_OVER) {
+    const bool sounded = Bonus11->SoundTimer > 1;
+    if (!Bonus11->TileUnder(ball, StrikerSide, !predictOnly)) {
+      if (!predictOnly && sounded) TellBonusEvent(RM_BONUS11_SOUND);
+      return true;
+    }
+  }
   return false;
 }
 
 void BonusBounce(const float* ball) {
-  if (Bonus2) Bonus2->HitTest(ball);
+  if (Bonus2 && Bonus2->HitTest(ball)) TellBonusEvent(RM_BONUS2_TAKEN, Bonus2->Kind);
   if (RallyState == RALLY_POINT_OVER) return;
   const int side = StrikerSide;
   if (Bonus3) {
     const int p = Bonus3->OnBounce(ball, side);
     AddPoints(side, p);
     if (p && GameSound && GameSound->TableSound) GameSound->TableSound->Stop();
+    if (p) TellBonusEvent(RM_BONUS3_SOUND);
   }
   if (Bonus10) {
-    AddPoints(side, Bonus10->TakePiece(ball, side));
+    const int p = Bonus10->TakePiece(ball, side);
+    if (p) TellBonusEvent(RM_BONUS10_PIECE, Bonus10->LastPiece);
+    AddPoints(side, p);
     // The puzzle ends the game the moment a side has all the pieces.
     if (PlayerSlots[side].Points >= Bonus10::GamePoints && RallyState != RALLY_POINT_OVER) {
       RallyState = RALLY_POINT_OVER;
@@ -219,9 +245,13 @@ void BonusBounce(const float* ball) {
       RallyEvents::Tell(RallyEvents::POINT, side);
     }
   }
-  if (Bonus11) Bonus11->TakeTile(ball, side);
+  if (Bonus11) {
+    Bonus11->TakeTile(ball, side);
+    if (Bonus11->LastTile >= 0) TellBonusEvent(RM_BONUS11_TILE, Bonus11->LastTile);
+  }
   if (Bonus4) {
     const int p = Bonus4->OnBounce(ball, side);
+    if (p) TellBonusRingHit(ball, p, side == 2 ? 1 : 0);
     AddPoints(side, p);
     if (p && GameSound && GameSound->TableSound) GameSound->TableSound->Stop();
   }
@@ -230,6 +260,7 @@ void BonusBounce(const float* ball) {
 
 bool BonusBarrier(BallFlight& b, const float* previous, int predictOnly) {
   if (!Bonus9 || !Bonus9->HitTest(b.Position, BonusNetZ(), !predictOnly)) return false;
+  if (!predictOnly) TellBonusEvent(RM_BONUS9_SOUND);
   for (int i = 0; i < 3; ++i) b.Position[i] = previous[i];
   b.Velocity[2] *= -0.8f;
   return true;
@@ -257,6 +288,7 @@ void BonusPointAwarded(int winner, int volley, const float* ball) {
     PlayerSlots[2].Points = g_points[2];
     if (volley && winner == StrikerSide) {
       Bonus10->RemoveNearestPiece(ball, StrikerSide);
+      if (Bonus10->LastPiece >= 0) TellBonusPieceRemoved(Bonus10->LastPiece);
       AddPoints(StrikerSide, Bonus10::PieceValue);
     }
     return;

@@ -19,7 +19,6 @@
 #include "match/bonus/Bonus9.h"
 #include "match/bonus/BonusFrame.h"
 #include "match/bonus/BonusGrid.h"
-#include "match/bonus/BonusNetState.h"
 #include "platform/win32/Rand15.h"
 #include "tests/match/MatchTestDir.h"
 
@@ -595,92 +594,6 @@ TEST_F(BonusFixture, FlagsSwingDampedAndChangeTheScoreByTheReferee) {
   b.HitFlag(p1, v, 1);
   BonusServe();
   EXPECT_EQ(b.PendingSide, 0);
-}
-
-TEST_F(BonusFixture, HostStateReachesTheClientMirroredAndBadStatesChangeNothing) {
-  // Ring targets: the host's target of side 1 (its far half) is the client's target of side 2.
-  Create(4);
-  ::Bonus4->TargetX[0] = 100, ::Bonus4->TargetZ[0] = 700;
-  ::Bonus4->TargetX[1] = -50, ::Bonus4->TargetZ[1] = -900;
-  BonusNetState state;
-  ASSERT_TRUE(BuildBonusState(state));
-  EXPECT_EQ(state.Game, 4);
-  ASSERT_TRUE(ApplyBonusState(state));
-  EXPECT_FLOAT_EQ(::Bonus4->TargetX[1], -100);
-  EXPECT_FLOAT_EQ(::Bonus4->TargetZ[1], -700);
-  EXPECT_FLOAT_EQ(::Bonus4->TargetX[0], 50);
-  EXPECT_FLOAT_EQ(::Bonus4->TargetZ[0], 900);
-  // Malformed: another game, a short state, a value that is not finite or far out.
-  BonusNetState bad = state;
-  bad.Game = 7;
-  EXPECT_FALSE(ApplyBonusState(bad));
-  bad = state;
-  bad.Count = 3;
-  EXPECT_FALSE(ApplyBonusState(bad));
-  bad = state;
-  bad.Values[1] = std::nanf("");
-  EXPECT_FALSE(ApplyBonusState(bad));
-  bad = state;
-  bad.Values[0] = 1e9f;
-  EXPECT_FALSE(ApplyBonusState(bad));
-  EXPECT_FLOAT_EQ(::Bonus4->TargetX[1], -100) << "a refused state leaves the game as it was";
-  BonusNetEvent ring;
-  ring.Kind = BONUS_EVENT_RING, ring.Index = 2, ring.Value = 3;
-  EXPECT_FALSE(ApplyBonusEvent(ring));
-  ring.Index = 0, ring.Value = 6;
-  EXPECT_FALSE(ApplyBonusEvent(ring));
-
-  // Fans: the host's fan at negative x is the client's fan at positive x.
-  SetUp();
-  Create(7);
-  ::Bonus7->FanZ[0] = 300, ::Bonus7->FanZ[1] = -300;
-  ASSERT_TRUE(BuildBonusState(state));
-  ::Bonus7->FanZ[0] = 800, ::Bonus7->FanZ[1] = -100;
-  ASSERT_TRUE(ApplyBonusState(state));
-  EXPECT_FLOAT_EQ(::Bonus7->FanZ[0], 300);
-  EXPECT_FLOAT_EQ(::Bonus7->FanZ[1], -300);
-
-  // Coins: the host's near coin is the client's far coin; indices out of range are refused.
-  SetUp();
-  Create(3);
-  ::Bonus3->Index[0] = 2, ::Bonus3->Index[1] = 3;
-  ::Bonus3->CoinX[0] = 10, ::Bonus3->CoinZ[0] = 800, ::Bonus3->CoinX[1] = -20, ::Bonus3->CoinZ[1] = -700;
-  ASSERT_TRUE(BuildBonusState(state));
-  ASSERT_TRUE(ApplyBonusState(state));
-  EXPECT_EQ(::Bonus3->Index[0], 0);
-  EXPECT_EQ(::Bonus3->Index[1], 5);
-  EXPECT_FLOAT_EQ(::Bonus3->CoinX[0], 20);
-  EXPECT_FLOAT_EQ(::Bonus3->CoinZ[0], 700);
-  bad = state;
-  bad.Values[0] = 7;
-  EXPECT_FALSE(ApplyBonusState(bad));
-
-  // Flags: the order is reversed and the swing turned round.
-  SetUp();
-  Create(12);
-  ::Bonus12->RowX = 120;
-  for (int i = 0; i < Bonus12::FLAGS; ++i) ::Bonus12->Angle[i] = 0.1f * i;
-  ASSERT_TRUE(BuildBonusState(state));
-  ASSERT_TRUE(ApplyBonusState(state));
-  EXPECT_FLOAT_EQ(::Bonus12->RowX, -120);
-  EXPECT_FLOAT_EQ(::Bonus12->Angle[0], -0.4f);
-  EXPECT_FLOAT_EQ(::Bonus12->Angle[4], 0);
-
-  // Puzzle and tiles: the index seen from the other end is 49 - i; a bad index is refused.
-  SetUp();
-  Create(10);
-  BonusNetEvent piece;
-  piece.Kind = BONUS_EVENT_PIECE, piece.Index = 12;
-  ASSERT_TRUE(ApplyBonusEvent(piece));
-  EXPECT_EQ(::Bonus10->Present[37], 0);
-  piece.Index = 50;
-  EXPECT_FALSE(ApplyBonusEvent(piece));
-  piece.Index = -1;
-  EXPECT_FALSE(ApplyBonusEvent(piece));
-  EXPECT_FALSE(BuildBonusState(state)) << "the puzzle sends events only";
-  BonusNetEvent token;
-  token.Kind = BONUS_EVENT_TOKEN, token.Value = 2;
-  EXPECT_FALSE(ApplyBonusEvent(token)) << "no token game";
 }
 
 }  // namespace

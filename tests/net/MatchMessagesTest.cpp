@@ -44,8 +44,8 @@ class RecordingSink : public NetMatchSink {
   void OnBonus3Coins(const NetVec& pa, const NetVec& da, const NetVec&, const NetVec&, int ma, int mb) override {
     Add("coins " + V(pa) + V(da) + " " + std::to_string(ma) + std::to_string(mb));
   }
-  void OnBonus12Flag(const NetVec& p, const NetVec& d1, const NetVec&, int flag) override {
-    Add("flag " + V(p) + V(d1) + " " + std::to_string(flag));
+  void OnBonus12Flag(const NetVec& p, const NetVec& f, const NetVec& u, int flag) override {
+    Add("flag " + V(p) + V(f) + V(u) + " " + std::to_string(flag));
   }
   void OnBonus8Net(float z) override { Add("net " + std::to_string(static_cast<int>(z))); }
   void OnBonus10Piece(int i) override { Add("piece " + std::to_string(i)); }
@@ -105,14 +105,14 @@ TEST(MatchMessages, EachMessageIsMirroredCheckedOrIgnoredByRole) {
        "coins (-1,2,-3)(-4,-5,-6) 25"},
       {"coin model 6", Make(RM_BONUS3_COINS, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 6, 0), false,
        -1, "coin model out of range"},
-      {"flag turned about the vertical by -2 angle", Make(RM_BONUS12_FLAG, 5.f, 6.f, 7.f, 1.f, 0.f, 0.f, 0.f, 0.f, 1.f, 2,
-                                                            static_cast<float>(M_PI / 4)),
-       false, 1, "flag (-5,6,7)(0,0,1) 2"},
+      {"a flag's whole frame mirrored", Make(RM_BONUS12_FLAG, 5.f, 6.f, 7.f, 1.f, 0.f, 0.f, 0.f, 3.f, 1.f, 2,
+                                             static_cast<float>(M_PI / 4)),
+       false, 1, "flag (-5,6,-7)(-1,0,0)(0,3,-1) 2"},
       {"flag 5", Make(RM_BONUS12_FLAG, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 5, 0.f), false, -1,
        "flag index out of range"},
       {"net z negated", Make(RM_BONUS8_NET, 300.f), false, 1, "net -300"},
       {"barrier keeps z", Make(RM_BONUS9_BARRIER, 100.f, 50.f, 20.f), false, 1, "barrier (-100,50,20)"},
-      {"fans negated", Make(RM_BONUS7_FANS, 400.f, -400.f), false, 1, "fans -400,400"},
+      {"fans negated and exchanged", Make(RM_BONUS7_FANS, 300.f, -500.f), false, 1, "fans 500,-300"},
       {"lid", Make(RM_BONUS1_LID, 1.f, 2.f, 3.f, 0, 7), false, 1, "lid (-1,2,-3) 7"},
       {"lid 8", Make(RM_BONUS1_LID, 1.f, 2.f, 3.f, 0, 8), false, -1, "lid index out of range"},
       {"a lid reaching the host", Make(RM_BONUS1_LID, 1.f, 2.f, 3.f, 0, 1), true, 0, ""},
