@@ -62,6 +62,17 @@ void RallyListener(int kind, int, float extra) {
 
 void LoadRain() {
   ParticleDesc d;
+  DescribeRain(d);
+  Free(RainSystem);
+  RainSystem = new ParticleSystem();
+  if (!RainSystem->Load(d, ModelLoader)) throw "ps load failed";
+}
+
+bool Seen(int sign, int end) { return sign == end; }
+
+}  // namespace
+
+void DescribeRain(ParticleDesc& d) {
   d.SetPreset(9);
   d.interval = 0.003f;
   d.burstSize = 15;
@@ -79,14 +90,7 @@ void LoadRain() {
   ground.sizeY = 500;
   ground.sizeZ = 3000;
   d.killShape = new EmitterBox(ground);
-  Free(RainSystem);
-  RainSystem = new ParticleSystem();
-  if (!RainSystem->Load(d, ModelLoader)) throw "ps load failed";
 }
-
-bool Seen(int sign, int end) { return sign == end; }
-
-}  // namespace
 
 void ListenToRally() {
   pendingEnds = 0;

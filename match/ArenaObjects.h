@@ -4,6 +4,7 @@
 #include "platform/d3dx8/d3dx8.h"
 
 class GameModel;
+struct ParticleDesc;
 
 // World objects with the hall: world 2 wall, sky, and with the effects option the fire,
 // candles, storm, rain, fog and waterfalls; world 4 clamp and, with effects, the hall screen.
@@ -28,6 +29,10 @@ void MakeSteam(int index, const D3DXVECTOR3& position);
 void ListenToRally();
 // A ball that touched the net starts the net's wave.
 void StartNetWave(float amplitude, float x);
+
+// The rain's particle description: drops born on a disc high above the far end, killed in a
+// box at the ground.
+void DescribeRain(ParticleDesc& d);
 
 // Per frame (CalculateGame): the rain; the ball ghosts and the racket trail; the storm with
 // its sky flash, the steam, the hall screen, the candles and the waterfalls; the net.

@@ -7,24 +7,10 @@
 // Run under Xvfb with GAME_DIR set to the built game directory (default build/game).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include "match/tools/ArenaView.h"
+#include "tests/bench/AllocationCounter.h"
 #include "tests/bench/BenchClock.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(size_t n) {
-  ++allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -50,7 +36,7 @@ void BM_MatchFrame(benchmark::State& state) {
   for (int i = 0; i < 400; ++i) view.Frame(false);
   view.Frame(true);
   long frames = 0;
-  const long before = allocations.load();
+  const long before = testalloc::allocations.load();
   const double update = view.UpdateSeconds();
   const double thread = BenchSeconds(CLOCK_THREAD_CPUTIME_ID);
   FrameClock clock;
@@ -63,7 +49,7 @@ void BM_MatchFrame(benchmark::State& state) {
   clock.Report(state, double(frames));
   state.counters["main_thread_cpu_ms_per_frame"] = (BenchSeconds(CLOCK_THREAD_CPUTIME_ID) - thread) * 1000 / frames;
   state.counters["update_ms_per_frame"] = (view.UpdateSeconds() - update) * 1000 / frames;
-  state.counters["allocs_per_frame"] = double(allocations.load() - before) / double(frames);
+  state.counters["allocs_per_frame"] = double(testalloc::allocations.load() - before) / double(frames);
   state.SetLabel(std::string("world ") + std::to_string(world) + (effects ? " effects on" : " effects off"));
 }
 

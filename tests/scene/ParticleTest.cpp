@@ -1,24 +1,12 @@
 // The particle system: presets, emitter shapes, emission limits, removal, colours, the
 // storm's rain and its kill shape, and updates that allocate nothing.
-#include <atomic>
-#include <new>
+#include "match/ArenaObjects.h"
 #include "scene/Camera.h"
 #include "scene/ParticleSystem.h"
+#include "tests/bench/AllocationCounter.h"
 #include "tests/scene/EffectsFixture.h"
 
 using namespace scenetest;
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(size_t n) {
-  ++allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -29,27 +17,6 @@ Camera MatchCamera() {
   D3DXVec3Normalize(&c.Dir, &c.Dir);
   c.Up = D3DXVECTOR3(0, 1, 0);
   return c;
-}
-
-// The rain as the match builds it.
-void RainDesc(ParticleDesc& d) {
-  d.SetPreset(9);
-  d.interval = 0.003f;
-  d.burstSize = 15;
-  d.speed = 2500;
-  d.width = 8;
-  d.height = 80;
-  std::snprintf(d.textureName, sizeof d.textureName, "Data\\Textures\\Game\\rain001.tga");
-  EllipseDesc disc;
-  disc.centre = D3DXVECTOR3(0, 2500, 5500);
-  disc.radius1 = disc.radius2 = 1300;
-  d.birthShape = new EmitterEllipse(disc);
-  BoxDesc ground;
-  ground.corner = D3DXVECTOR3(-3000, 0, 5500);
-  ground.sizeX = 6000;
-  ground.sizeY = 500;
-  ground.sizeZ = 3000;
-  d.killShape = new EmitterBox(ground);
 }
 
 }  // namespace
@@ -164,12 +131,12 @@ TEST_F(Particles, LongIntervalKeepsOneBurstAndTheLastParticleFillsAGap) {
 
 TEST_F(Particles, RainFallsFromItsDiscAndDiesInsideTheGroundBoxWithoutAllocating) {
   ParticleDesc d;
-  RainDesc(d);
+  DescribeRain(d);  // the rain as the match builds it
   ParticleSystem rain;
   ASSERT_TRUE(rain.Load(d, loader.get()));
   const Camera cam = MatchCamera();
   for (int i = 0; i < 60; ++i) rain.Update(1 / 60.0f, cam);
-  const long before = allocations.load();
+  const long before = testalloc::allocations.load();
   int landed = 0;
   for (int i = 0; i < 300; ++i) {
     const int live = rain.LiveCount();
@@ -182,7 +149,7 @@ TEST_F(Particles, RainFallsFromItsDiscAndDiesInsideTheGroundBoxWithoutAllocating
       ASSERT_LT(p.velocity.y, 0);
     }
   }
-  EXPECT_EQ(allocations.load(), before) << "the rain update allocated";
+  EXPECT_EQ(testalloc::allocations.load(), before) << "the rain update allocated";
   EXPECT_GT(landed, 0);
   EXPECT_GT(rain.LiveCount(), 100);
   EXPECT_LE(rain.LiveCount(), ParticleSystem::MAX_PARTICLES);
