@@ -53,6 +53,7 @@ int LevelOf(int game) {
 class BonusNetMatch {
  public:
   explicit BonusNetMatch(int game) : harness_(Options()) {
+    UsePrivateNetLog();
     Settings s;
     s.LoadOrCreate();
     s.GameSelection = LevelOf(game) + 1;  // the lobby's court: level + 1

@@ -10,16 +10,33 @@
 #include "app/Settings.h"
 #include "net/SysLog.h"
 
-std::string UseTempStartDirectory() {
+namespace {
+
+std::string MakeTempFolder() {
   char pattern[] = "/tmp/net_test_XXXXXX";
   const char* dir = mkdtemp(pattern);
-  std::string path = dir ? dir : "/tmp";
-  std::snprintf(StartDirectory, sizeof StartDirectory, "%s", path.c_str());
-  // The network log of this test program goes into its own folder: the test programs run
-  // side by side in one build folder, and each would truncate a shared "syslog.log".
+  return dir ? dir : "/tmp";
+}
+
+// The network log of this test program goes into its own folder: the test programs run side by
+// side in one build folder, and each truncates a shared "syslog.log" when it starts.
+void OpenNetLogIn(const std::string& folder) {
   NetLog.close();
-  NetLog.Open((path + "/syslog.log").c_str());
+  NetLog.Open((folder + "/syslog.log").c_str());
+}
+
+}  // namespace
+
+std::string UseTempStartDirectory() {
+  const std::string path = MakeTempFolder();
+  std::snprintf(StartDirectory, sizeof StartDirectory, "%s", path.c_str());
+  OpenNetLogIn(path);
   return path;
+}
+
+void UsePrivateNetLog() {
+  static const bool opened = (OpenNetLogIn(MakeTempFolder()), true);
+  (void)opened;
 }
 
 void WriteProfileSettings(const char* name, int picture, int raketka, int rang) {

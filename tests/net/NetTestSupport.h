@@ -10,6 +10,9 @@
 
 // Makes a fresh temporary folder the start directory (the settings file lives there).
 std::string UseTempStartDirectory();
+// Moves the network log of this program into a fresh temporary folder, once (for tests that
+// keep the start directory another helper chose).
+void UsePrivateNetLog();
 // The settings record written there with the given player name, picture, racket and rank.
 void WriteProfileSettings(const char* name, int picture = 2, int raketka = 5, int rang = 3);
 // Everything the network log holds so far.
