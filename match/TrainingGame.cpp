@@ -408,6 +408,11 @@ void TrainingGame::RacketAt(float x, float y, float z) {
 // Drawing.
 
 void TrainingGame::Draw3D() {
+  // World 1 draws the lesson's models at one tenth of their size, and their normals shrink
+  // with them: unnormalized, the light would wash every model out to full brightness (and a
+  // lit target would look just like its flash). The rackets and the ball are drawn the same way.
+  const bool tenth = World == 1 && MatchDevice;
+  if (tenth) MatchDevice->SetRenderState(D3DRS_NORMALIZENORMALS, TRUE);
   if (AimShown && Aim) Aim->RenderIfVisible(0);
   if (GunShown) {
     if (Gun) Gun->RenderIfVisible(0);
@@ -416,12 +421,14 @@ void TrainingGame::Draw3D() {
   GameModel* target = nullptr;
   if (Lesson == 3 && Step == 3) target = VerticalAim;
   if (Lesson == 5 && Step == 3) target = FlatAim;
-  if (!target) return;
-  // During a hit's flash the target is drawn unlit: flat and bright.
-  const bool flash = FlashTime >= 0.3f;
-  if (flash && MatchDevice) MatchDevice->SetRenderState(D3DRS_LIGHTING, FALSE);
-  target->RenderIfVisible(0);
-  if (flash && MatchDevice) MatchDevice->SetRenderState(D3DRS_LIGHTING, TRUE);
+  if (target) {
+    // During a hit's flash the target is drawn unlit: flat and bright.
+    const bool flash = FlashTime >= 0.3f;
+    if (flash && MatchDevice) MatchDevice->SetRenderState(D3DRS_LIGHTING, FALSE);
+    target->RenderIfVisible(0);
+    if (flash && MatchDevice) MatchDevice->SetRenderState(D3DRS_LIGHTING, TRUE);
+  }
+  if (tenth) MatchDevice->SetRenderState(D3DRS_NORMALIZENORMALS, FALSE);
 }
 
 void TrainingGame::DrawOverlay() {

@@ -52,7 +52,11 @@ Mesh FloorTarget() {
 // A flat zone marker on the table, half sizes hx by hz.
 Mesh Zone(float hx, float hz, bool along) {
     Mesh m;
-    m.Use(AlphaMat("zone", "zone_frame.tga"));
+    // Below full strength under the match light, so that a hit's flash (the zone drawn unlit,
+    // in the texture's own colours) shows brighter than the lit zone.
+    MeshMaterial zone = AlphaMat("zone", "zone_frame.tga");
+    for (int c = 0; c < 3; ++c) zone.diffuse[c] = zone.ambient[c] = 0.6f;
+    m.Use(zone);
     Vec3 a(-hx, 0, -hz), b(hx, 0, -hz), c(hx, 0, hz), d(-hx, 0, hz);
     // The texture is long in v: lay it along the zone's long side.
     if (along) m.Quad(Vx(a, 0, 1), Vx(d, 0, 0), Vx(c, 1, 0), Vx(b, 1, 1));

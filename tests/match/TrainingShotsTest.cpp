@@ -80,6 +80,16 @@ double Changed(const std::vector<unsigned>& a, const std::vector<unsigned>& b, i
   return all ? static_cast<double>(n) / all : 0;
 }
 
+// Mean of the channels over a screen rectangle.
+double Brightness(const std::vector<unsigned>& a, int l, int t, int r, int btm) {
+  double sum = 0;
+  long n = 0;
+  for (int y = std::max(0, t); y < std::min(kH, btm); ++y)
+    for (int x = std::max(0, l); x < std::min(kW, r); ++x, ++n)
+      for (int s = 0; s < 24; s += 8) sum += a[static_cast<size_t>(y) * kW + x] >> s & 255;
+  return n ? sum / (3.0 * n) : 0;
+}
+
 bool Project(const D3DXVECTOR3& p, int* x, int* y) { return ProjectMatchPoint(p, kW, kH, x, y); }
 
 FrameInput At(const Button* b) {
@@ -228,7 +238,8 @@ TEST(TrainingShots, EndMenuByPointerAndKeys) {
 }
 
 // The lesson's targets as drawn: the floor target keeps its own size (and pulse) through
-// world 1's drawing scale; the upright and flat targets stand where their hit boxes are.
+// world 1's drawing scale; the upright and flat targets stand where their hit boxes are and
+// show a hit's flash.
 TEST(TrainingShots, TargetsWhereTheLessonPutsThem) {
   DrawnTraining session(Drawn(1));
   if (!session.started) GTEST_SKIP() << "no X display, device or game data for the training";
@@ -274,5 +285,16 @@ TEST(TrainingShots, TargetsWhereTheLessonPutsThem) {
     ASSERT_TRUE(Project(g.at, &x, &y));
     // The zones are translucent over the table's blue.
     EXPECT_GT(Changed(shown, gone, x - 20, y - 10, x + 20, y + 10, 30), 0.5) << g.shot << " at " << x << "," << y;
+    // A hit flashes the target: drawn unlit, in the texture's own colours, brighter than the
+    // lit target; once the flash is over the target is lit again.
+    std::vector<unsigned> flash, after;
+    t->FlashTime = 0.3f;
+    ASSERT_TRUE(h.Draw(&flash));
+    t->FlashTime = 0;
+    ASSERT_TRUE(h.Draw(&after));
+    Save(flash, std::string(g.shot) + "_flash");
+    const double lit = Brightness(shown, x - 20, y - 10, x + 20, y + 10);
+    EXPECT_GT(Brightness(flash, x - 20, y - 10, x + 20, y + 10), lit + 3) << g.shot << " at " << x << "," << y;
+    EXPECT_NEAR(Brightness(after, x - 20, y - 10, x + 20, y + 10), lit, 0.5) << g.shot;
   }
 }
