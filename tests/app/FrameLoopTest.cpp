@@ -122,14 +122,23 @@ TEST(FrameLoop, StartUpMenusDeviceRecoveryAndQuit) {
     ZastavkaDiscus = new Picture;
     ASSERT_TRUE(ZastavkaDiscus->Create(p));
     ASSERT_TRUE(CreateZastavka());
-    Picture* oldSplash = Zastavka;
+    // The old device's splash is marked with a blend mode no splash is made with: the one
+    // shown after the reset must be made again, wherever the allocator puts it (a freed
+    // picture's address may well be the new one's).
+    Zastavka->SetBlendMode(-1);
     GameState = GAME_STATE_ZASTAVKA_DISCUS;
     D3D8_ForceDeviceLost(Renderer->GetDevice());
     ASSERT_EQ(RenderLoop(), S_OK);
     ASSERT_EQ(RenderLoop(), S_OK) << ReadLog();
     EXPECT_EQ(ZastavkaDiscus, nullptr);
     ASSERT_NE(Zastavka, nullptr);
-    EXPECT_NE(Zastavka, oldSplash);
+    EXPECT_NE(Zastavka->BlendMode(), -1) << "the old device's splash is still shown";
+    if (IDirect3DTexture8* picture = Zastavka->GetTexture().Get()) {
+      IDirect3DDevice8* owner = nullptr;
+      ASSERT_EQ(picture->GetDevice(&owner), D3D_OK);
+      EXPECT_EQ(owner, Renderer->GetDevice()) << "the splash's picture is not on the new device";
+      owner->Release();
+    }
     GameState = GAME_STATE_ZASTAVKA;
     ASSERT_EQ(RenderLoop(), S_OK);
     delete Zastavka;

@@ -17,48 +17,14 @@
 #include <sstream>
 #include <string>
 
+#include "tests/app/ProcessWait.h"
 #include "tests/app/XScreen.h"
 
 namespace {
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-double Now() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-// How long a step may take: the program under a sanitizer on a busy machine is many times
-// slower than a plain build on an idle one, and every wait below ends as soon as it is met.
-const double kPatience = 90;
-
-// Waits until the file holds the text; false after the timeout.
-bool WaitFor(const std::string& file, const std::string& text, double seconds) {
-  double end = Now() + seconds;
-  while (Now() < end) {
-    if (Slurp(file).find(text) != std::string::npos) return true;
-    usleep(20000);
-  }
-  return false;
-}
-
-// Waits for a child; false (and the child killed) after the timeout.
-bool WaitExit(pid_t pid, double seconds, int* status) {
-  double end = Now() + seconds;
-  while (Now() < end) {
-    if (waitpid(pid, status, WNOHANG) == pid) return true;
-    usleep(20000);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, status, 0);
-  return false;
-}
+// How long a step may take on a plain build: the program on a busy machine (and, scaled, under
+// a sanitizer) is many times slower than on an idle one, and every wait ends as soon as it is met.
+const double kPatience = Patience(90);
 
 unsigned long Pixel(const std::string& display, int x, int y) { return ScreenPixelOf(display.c_str(), x, y); }
 
@@ -77,26 +43,6 @@ pid_t StartGame(const std::string& exe, const std::string& dir, const std::strin
   return pid;
 }
 
-// A start directory of its own: the game's files linked in, the written files local. Empty
-// when it could not be made.
-std::string MakeStartDir(const char* game) {
-  char tmpl[] = "/tmp/gamerun.XXXXXX";
-  if (!mkdtemp(tmpl)) return "";
-  std::string dir = tmpl;
-  DIR* d = opendir(game);
-  if (!d) return "";
-  bool ok = true;
-  while (dirent* e = readdir(d)) {
-    std::string n = e->d_name;
-    if (n == "." || n == ".." || n == "Users" || n == "Save" || n.find(".log") != std::string::npos ||
-        n.find(".bin") != std::string::npos || n.find(".dmp") != std::string::npos)
-      continue;
-    ok = ok && symlink((std::string(game) + "/" + n).c_str(), (dir + "/" + n).c_str()) == 0;
-  }
-  closedir(d);
-  return ok ? dir : "";
-}
-
 // The program and its data tree are both in the game folder.
 bool GameIsBuilt(const std::string& game) {
   struct stat st;
@@ -111,7 +57,7 @@ TEST(GameRun, LogoSecondStartMenusAndQuitAction) {
   std::string exe = std::string(game) + "/Tennis";
   if (!GameIsBuilt(game)) GTEST_SKIP() << "the game or its data tree is not built";
 
-  std::string dir = MakeStartDir(game);
+  std::string dir = LinkedStartDir(game, "gamerun");
   ASSERT_FALSE(dir.empty()) << "the game's files could not be linked into a start directory";
   std::string log = dir + "/Tennis.log";
 
@@ -151,7 +97,7 @@ TEST(GameRun, LogoSecondStartMenusAndQuitAction) {
   bool keyboard = FakeKeyPress(display.Name().c_str(), 0xff1b /* Escape */);
   for (unsigned long key : {0xff51ul /* Left */, 0xff0dul /* Return */}) {
     if (!keyboard) break;
-    usleep(300000);
+    Pace(0.3);
     keyboard = FakeKeyPress(display.Name().c_str(), key);
   }
   std::printf("quit through %s\n", keyboard ? "the keyboard" : "a termination request");
@@ -186,7 +132,7 @@ TEST(GameRun, TerminationDuringTheLogoEndsTheProgramInOrder) {
   ASSERT_NE(game, nullptr);
   std::string exe = std::string(game) + "/Tennis";
   if (!GameIsBuilt(game)) GTEST_SKIP() << "the game or its data tree is not built";
-  std::string dir = MakeStartDir(game);
+  std::string dir = LinkedStartDir(game, "gamerun");
   ASSERT_FALSE(dir.empty()) << "the game's files could not be linked into a start directory";
   std::string log = dir + "/Tennis.log";
   PrivateDisplay display;

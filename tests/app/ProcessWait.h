@@ -25,6 +25,19 @@ inline double Now() {
   return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
+// A time limit for a step of a test that drives a whole program, in seconds on a plain
+// build: the sanitizer builds run every test with TENNIS_TEST_PATIENCE, the factor by which
+// their programs are slower (cmake/Sanitize.cmake). Every wait still ends as soon as it is met.
+inline double Patience(double seconds) {
+  const char* factor = getenv("TENNIS_TEST_PATIENCE");
+  const double k = factor ? atof(factor) : 1.0;
+  return seconds * (k > 1 ? k : 1.0);
+}
+
+// Lets a program driven through its input take what it was sent (a few of its frames), for
+// input that has no answer to wait for; scaled like Patience.
+inline void Pace(double seconds) { usleep(static_cast<useconds_t>(Patience(seconds) * 1e6)); }
+
 // Waits until the file holds the text; false after the timeout.
 inline bool WaitFor(const std::string& file, const std::string& text, double seconds) {
   double end = Now() + seconds;

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <errno.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,9 +68,15 @@ PrivateDisplay::PrivateDisplay() {
     error_ = std::string("pipe: ") + std::strerror(errno);
     return;
   }
+  const pid_t parent = getpid();
   pid_ = fork();
   if (pid_ == 0) {
     close(fds[0]);
+    // The server ends with the test program, also when that is killed or crashes: the kernel
+    // sends it SIGTERM when its parent goes (the test's thread that started it; every test
+    // starts its display on the thread that runs it). A parent gone before the request was
+    // made is caught by the check after it.
+    if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent) _exit(126);
     std::string fd = std::to_string(fds[1]);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
            static_cast<char*>(nullptr));

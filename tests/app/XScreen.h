@@ -21,14 +21,16 @@ bool FakeKeyPress(const char* display, unsigned long keysym);
 #include <sys/types.h>
 
 // A private X server (Xvfb, 1024 x 768 x 24) for one test, so no other test's window takes
-// the focus or covers the screen; stopped by the destructor. The name is set only once the
-// server accepts connections; otherwise it is empty and Error() says why.
+// the focus or covers the screen; stopped by the destructor, and by the kernel when the test
+// program ends any other way (killed, crashed). The name is set only once the server accepts
+// connections; otherwise it is empty and Error() says why.
 class PrivateDisplay {
  public:
   PrivateDisplay();
   ~PrivateDisplay();
   const std::string& Name() const { return name_; }  // ":N", empty when Xvfb did not start
   const std::string& Error() const { return error_; }
+  pid_t ServerPid() const { return pid_; }  // -1 when Xvfb did not start
 
  private:
   pid_t pid_ = -1;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -16,7 +21,10 @@ std::string ReadAll(const std::string& path) {
 }  // namespace
 
 TEST(SysLog, WritesHeaderLinesAndTheExecutionTimeAndStartsFreshEachRun) {
-  const std::string path = ::testing::TempDir() + "syslog_test.log";
+  // A folder of this run's own: test programs of several build folders run side by side.
+  char folder[] = "/tmp/syslog_test_XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr) << std::strerror(errno);
+  const std::string path = std::string(folder) + "/syslog.log";
   {
     std::ofstream old(path);
     old << "from an earlier run\n";
@@ -36,6 +44,8 @@ TEST(SysLog, WritesHeaderLinesAndTheExecutionTimeAndStartsFreshEachRun) {
                    "\n\nSent RM_END_SESSION message\nClientSession\\(\\) return false\\. -> Client  session closed\\.\n"
                    "\nDATE: [0-9/]{8} - [0-9:]{8}.*\n\nExecution time: 2 minutes 5 seconds\n$");
   EXPECT_TRUE(std::regex_match(text, whole)) << text;
+  std::remove(path.c_str());
+  rmdir(folder);
 }
 
 TEST(SysLog, AFileThatCannotBeCreatedLeavesTheLoggerQuiet) {

@@ -27,11 +27,11 @@ class Player {
   explicit Player(const std::string& display) : display_(display) {}
 
   // Waits until the screen shows something new (the game drew the answer to the input),
-  // then lets a few frames pass.
+  // then lets a few frames pass. The limits are a plain build's, scaled for a sanitizer's.
   void Settle(uint64_t before) {
-    double end = Now() + 10;
+    double end = Now() + Patience(10);
     while (Now() < end && ScreenHash(display_.c_str()) == before) usleep(30000);
-    usleep(250000);
+    Pace(0.25);
   }
   bool Key(unsigned long keysym) {
     uint64_t before = ScreenHash(display_.c_str());
@@ -44,22 +44,34 @@ class Player {
       if (!Key(static_cast<unsigned long>(*c))) return false;
     return true;
   }
+  // Waits until the game has drawn `count` new frames (the screen changed that often, each
+  // up to a limit): input sent before has then been taken by a frame that began after it.
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+      uint64_t before = ScreenHash(display_.c_str());
+      double end = Now() + Patience(2);
+      while (Now() < end && ScreenHash(display_.c_str()) == before) usleep(20000);
+    }
+  }
   // Moves the game's pointer to a point of the 1024 x 768 design space (the game draws at
-  // 800 x 600): first to the corner, then there in small steps.
+  // 800 x 600): first to the corner, then there in small steps. The game adds up a frame's
+  // motion before it keeps the pointer on the screen, so the way back to the corner is taken
+  // in frames of its own before the way out, and the pointer stands there before a click.
   bool PointAt(float x, float y) {
     for (int i = 0; i < 4; ++i) {
       if (!FakeRelativeMotion(display_.c_str(), -400, -300)) return false;
-      usleep(60000);
+      Pace(0.06);
     }
+    Frames(2);
     int tx = static_cast<int>(x * 800 / 1024), ty = static_cast<int>(y * 600 / 768);
     while (tx > 0 || ty > 0) {
       int dx = tx > 100 ? 100 : tx, dy = ty > 100 ? 100 : ty;
       if (!FakeRelativeMotion(display_.c_str(), dx, dy)) return false;
       tx -= dx;
       ty -= dy;
-      usleep(60000);
+      Pace(0.06);
     }
-    usleep(200000);
+    Frames(2);
     return true;
   }
   bool ClickAt(float x, float y) {
@@ -109,7 +121,7 @@ TEST(WholePath, CreateProfileReachGameSelectionStartAMatchAndQuit) {
   PrivateDisplay display;
   ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
   bool xtest = false;
-  for (double end = Now() + 10; !xtest && Now() < end; usleep(100000))
+  for (double end = Now() + Patience(10); !xtest && Now() < end; usleep(100000))
     xtest = FakeRelativeMotion(display.Name().c_str(), 0, 0);
   if (!xtest) GTEST_SKIP() << "the private display " << display.Name() << " offers no XTEST";
 
@@ -122,9 +134,9 @@ TEST(WholePath, CreateProfileReachGameSelectionStartAMatchAndQuit) {
     execl(exe.c_str(), "Tennis", static_cast<char*>(nullptr));
     _exit(127);
   }
-  ASSERT_TRUE(WaitFor(log, "menus entered", 60)) << Slurp(log);
+  ASSERT_TRUE(WaitFor(log, "menus entered", Patience(60))) << Slurp(log);
   Player player(display.Name());
-  usleep(800000);
+  Pace(0.8);
   player.Shot("start");
 
   // No profile yet: the focus is on create.
@@ -149,7 +161,7 @@ TEST(WholePath, CreateProfileReachGameSelectionStartAMatchAndQuit) {
 
   ASSERT_TRUE(player.Key(0xff0d));  // OK: the match
   std::string text;
-  for (double end = Now() + 90; Now() < end; usleep(50000)) {
+  for (double end = Now() + Patience(90); Now() < end; usleep(50000)) {
     text = Slurp(log);
     if (text.find("match entered") != std::string::npos ||
         text.find("the match could not be started") != std::string::npos)
@@ -164,16 +176,16 @@ TEST(WholePath, CreateProfileReachGameSelectionStartAMatchAndQuit) {
     ASSERT_TRUE(player.Key(0xff0d));  // closes the message
   } else {
     ASSERT_TRUE(player.Key(0xffbe));  // F1: the help overlay over the standing match
-    usleep(1000000);
+    Pace(1);
     player.Shot("match-help");
     ASSERT_TRUE(player.Key(0xff1b));  // Escape closes the overlay
-    usleep(500000);
+    Pace(0.5);
     ASSERT_TRUE(player.Key(0xff1b));  // Escape in the match
-    usleep(1000000);
+    Pace(1);
     player.Shot("match-leave");
     ASSERT_TRUE(player.Key(0xff51));
     ASSERT_TRUE(player.Key(0xff0d));
-    ASSERT_TRUE(WaitForCount(log, "menus entered", 2, 60)) << Slurp(log);
+    ASSERT_TRUE(WaitForCount(log, "menus entered", 2, Patience(60))) << Slurp(log);
   }
   player.Shot("back-in-menus");
 
@@ -183,7 +195,7 @@ TEST(WholePath, CreateProfileReachGameSelectionStartAMatchAndQuit) {
   ASSERT_TRUE(player.Key(0xff51));  // Left: Yes
   FakeKeyPress(display.Name().c_str(), 0xff0d);
   int status = -1;
-  ASSERT_TRUE(WaitExit(pid, 20, &status)) << Slurp(log);
+  ASSERT_TRUE(WaitExit(pid, Patience(60), &status)) << Slurp(log);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_EQ(Slurp(log).find("ERROR"), std::string::npos) << Slurp(log);

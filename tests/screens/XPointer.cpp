@@ -1,5 +1,7 @@
 #include "tests/screens/XPointer.h"
 
+#include "tests/app/ProcessWait.h"
+
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -38,7 +40,7 @@ bool FakeClick(const char* display, int button) {
     auto press = reinterpret_cast<Button>(fn);
     bool ok = press(d, button, True, 0) != 0;
     XSync(d, False);
-    usleep(80000);
+    Pace(0.08);  // held for a frame or two of the game's, however slow its build
     return press(d, button, False, 0) != 0 && ok;
   });
 }

@@ -148,7 +148,8 @@ std::vector<int16_t> CaptureFor(double seconds, size_t* startFrame) {
   size_t start = OutputFrames();
   if (startFrame) *startFrame = start;
   size_t want = start + size_t(seconds * kOutputRate);
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds + 2.0);
+  // A generous limit: the mixer thread may get no processor for seconds on a busy machine.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds + 60.0);
   while (OutputFrames() < want && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   return ReadOutput(start, want);

@@ -102,5 +102,7 @@ TEST(PresentScale, ScaledPictureReachesTheWindowTheRightWayUp) {
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
   EXPECT_EQ(dev->Release(), 0u);
   SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The video subsystem stays up until the program ends: quitting it unloads Mesa's GL driver,
+  // which keeps two small blocks of its own linked only from its static data, and once that is
+  // unmapped the leak checker at exit takes them for leaks. Nothing of this test's is left.
 }

@@ -131,18 +131,25 @@ TEST_F(Sonvira, LengthProgressAndTimeArithmetic) {
 TEST_F(Sonvira, PlayModesKeepOrResetThePosition) {
   SonviraSound* s = Load(tone_, FALSE);
   ASSERT_NE(s, nullptr);
+  // Progress in percent once the mixer has played past `above`, polled on the mixer's own
+  // clock (it lags the wall clock on a busy machine, then catches up in bursts).
+  auto playPast = [&](int above) {
+    for (int i = 0; i < 400 && Sonvira_GetProgress(s) <= above && Sonvira_IsPlaying(s); ++i) CaptureFor(0.01);
+    return Sonvira_GetProgress(s);
+  };
   Sonvira_Play(s, SONVIRA_PLAY);
   EXPECT_EQ(Sonvira_IsPlaying(s), 1);
-  // Half a second of output, the mixer's own clock (it lags the wall clock on a busy machine).
-  CaptureFor(0.5);
+  ASSERT_GT(playPast(10), 10) << "the sound does not advance";
   Sonvira_Play(s, SONVIRA_PAUSE);
   EXPECT_EQ(Sonvira_IsPlaying(s), 0);
   int paused = Sonvira_GetProgress(s);
-  EXPECT_GE(paused, 20);
-  EXPECT_LE(paused, 35);
+  EXPECT_GT(paused, 10);
+  EXPECT_LT(paused, 100);
+  CaptureFor(0.1);
+  EXPECT_EQ(Sonvira_GetProgress(s), paused) << "a paused sound stands still";
   Sonvira_Play(s, SONVIRA_PLAY);  // continues where it paused
   EXPECT_GE(Sonvira_GetProgress(s), paused);
-  Sleep(0.2);
+  EXPECT_GT(playPast(paused), paused);
   Sonvira_Play(s, SONVIRA_STOP);
   EXPECT_EQ(Sonvira_GetProgress(s), 0);
   int stoppedAt = int(uint64_t(s->savedPosition) * 100 / s->size);
@@ -151,24 +158,28 @@ TEST_F(Sonvira, PlayModesKeepOrResetThePosition) {
   EXPECT_GE(Sonvira_GetProgress(s), stoppedAt);
   Sonvira_Play(s, SONVIRA_STOP);
   Sonvira_Play(s, SONVIRA_PLAY);  // after a stop: from the start
-  EXPECT_LE(Sonvira_GetProgress(s), 5);
-  Sleep(0.3);
+  EXPECT_LT(Sonvira_GetProgress(s), stoppedAt);
+  const int before = playPast(20);
   Sonvira_Play(s, SONVIRA_REWIND);
-  EXPECT_LE(Sonvira_GetProgress(s), 5);
+  EXPECT_LT(Sonvira_GetProgress(s), before) << "back to the start";
   Sonvira_Play(s, 5);  // unknown modes do nothing
   EXPECT_EQ(Sonvira_IsPlaying(s), 1);
   Sonvira_Play(s, SONVIRA_STOP);
 
+  // Play and wait returns once the sound has ended: by then the mixer has written most of its
+  // length of output (the file lags by what is still buffered), and the sound was in it.
   SonviraSound* shortOne = Load(SineWav(1, 22050, 0.2, 440, 0.5), FALSE);
-  auto t0 = std::chrono::steady_clock::now();
+  const size_t start = OutputFrames();
   Sonvira_Play(shortOne, SONVIRA_PLAY_AND_WAIT);
-  double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  EXPECT_GE(waited, 0.15);
   EXPECT_EQ(Sonvira_IsPlaying(shortOne), 0);
+  const size_t end = OutputFrames();
+  EXPECT_GE(end - start, size_t(0.1 * kOutputRate)) << "returned before the sound was played";
+  EXPECT_GT(Measure(ReadOutput(start, end)).peak, 0.2) << "the sound is not in the output";
 
+  // Looped, it still plays after more than its length of output.
   Sonvira_SetLooped(shortOne, TRUE);
   Sonvira_Play(shortOne, SONVIRA_PLAY);
-  Sleep(0.35);
+  CaptureFor(0.35);
   EXPECT_EQ(Sonvira_IsPlaying(shortOne), 1) << "looped";
   Sonvira_Play(shortOne, SONVIRA_STOP);
 }

@@ -1,0 +1,63 @@
+// The private X display of the tests: it ends with the test program that started it, also when
+// that program is killed and its destructors never run.
+#include "tests/app/ProcessWait.h"
+#include "tests/app/XScreen.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <X11/Xlib.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace {
+
+bool Accepts(const std::string& name) {
+  Display* d = XOpenDisplay(name.c_str());
+  if (d) XCloseDisplay(d);
+  return d != nullptr;
+}
+
+}  // namespace
+
+TEST(PrivateDisplay, EndsWithItsTestProgramWhenThatIsKilled) {
+  // A stand-in for a test program: it starts a display, reports it, and waits to be killed.
+  int report[2];
+  ASSERT_EQ(pipe(report), 0) << std::strerror(errno);
+  pid_t program = fork();
+  ASSERT_GE(program, 0) << std::strerror(errno);
+  if (program == 0) {
+    close(report[0]);
+    PrivateDisplay display;
+    std::string line = display.Name().empty() ? "! " + display.Error()
+                                              : display.Name() + " " + std::to_string(display.ServerPid());
+    line += "\n";
+    if (write(report[1], line.data(), line.size()) < 0) _exit(1);
+    for (;;) pause();
+  }
+  close(report[1]);
+  std::string line;
+  char c = 0;
+  while (read(report[0], &c, 1) == 1 && c != '\n') line += c;
+  close(report[0]);
+  ASSERT_FALSE(line.empty()) << "the test program ended before it reported its display";
+  if (line[0] == '!') {
+    kill(program, SIGKILL);
+    waitpid(program, nullptr, 0);
+    FAIL() << "this test's own X display could not start: " << line.substr(2);
+  }
+  const std::string name = line.substr(0, line.find(' '));
+  const pid_t server = static_cast<pid_t>(std::stol(line.substr(line.find(' ') + 1)));
+  ASSERT_TRUE(Accepts(name)) << name;
+
+  ASSERT_EQ(kill(program, SIGKILL), 0);
+  ASSERT_EQ(waitpid(program, nullptr, 0), program);
+  bool gone = false;
+  for (double end = Now() + 60; !gone && Now() < end; usleep(50000)) gone = !Accepts(name);
+  if (!gone) kill(server, SIGTERM);  // no leftover server, whatever the outcome
+  EXPECT_TRUE(gone) << "the display " << name << " (Xvfb " << server << ") outlived its killed test program";
+}
