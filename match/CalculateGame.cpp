@@ -162,6 +162,8 @@ void ShowLeaveQuestion() {
 
 bool LeaveQuestionOpen() { return g_leaveOpen && MYesNo && MYesNo->open; }
 
+void ForgetMatchDialogs() { g_endMessageOpen = g_leaveOpen = g_continueOpen = 0; }
+
 int CalculateGame(const FrameInput& input) {
   float dt = MatchStepOverride > 0 ? MatchStepOverride : static_cast<float>(MatchTimer.GetLap());
   if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;

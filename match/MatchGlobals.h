@@ -244,6 +244,9 @@ void SetFog(DWORD colour, float start, float end);
 // whether it is open (the save record keeps it across a device reset).
 void ShowLeaveQuestion();
 bool LeaveQuestionOpen();
+// Forgets which of the match's dialogs waits for an answer: a new match (InitGame) starts
+// with none, whatever was open when the last one went.
+void ForgetMatchDialogs();
 
 // The level table: world and bonus game of a numbered game (-1 single game, 0 two-on-two,
 // 1..12); a selection outside the table gives world 1 without a bonus game.

@@ -278,8 +278,11 @@ bool InitGame(HWND window, int keepOrder) {
     Delete(GameScreen);
     Delete(MChampionshipGame);
     // A match built again after a device reset (keepOrder) is the same match: its result, when
-    // written, stays written.
-    if (!keepOrder) ChampionshipResultWritten = 0;
+    // written, stays written. A new one waits for no answer to the last match's dialogs.
+    if (!keepOrder) {
+      ChampionshipResultWritten = 0;
+      ForgetMatchDialogs();
+    }
     if (MatchDevice) {
       WinsMenu = new class WinsMenu();
       if (!WinsMenu->Create()) throw "Error init WinsMenu";

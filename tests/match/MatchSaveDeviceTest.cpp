@@ -1,7 +1,7 @@
 // A match in the real program window on the real device (Xvfb, Mesa) loses its device in the
 // middle of a rally: the frame loop saves it, resets the device and continues it, and the
 // frame drawn after the reset shows what the frame before the loss showed. The leave question
-// that was open comes back open.
+// that was open comes back open; a new match after one that went with it open is not left.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -135,6 +135,17 @@ TEST(MatchSaveDevice, ARallyGoesOnAfterALostDeviceAsItWasDrawn) {
   EXPECT_TRUE(MYesNo->open) << "the leave question did not come back";
   EXPECT_TRUE(LeaveQuestionOpen());
   EXPECT_EQ(YesNoAnswer, 2) << "No is preselected";
+
+  // The match goes with its question still open, and another question on the same dialog is
+  // answered Yes since: the next match waits for no answer of the last one's and plays on.
+  ASSERT_EQ(ChangeGameState(GAME_STATE_NONE), 1);
+  MYesNo->open = 0;
+  YesNoAnswer = 1;
+  ASSERT_EQ(ChangeGameState(GAME_STATE_GAME), 1) << ReadLog();
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(RenderLoop(), S_OK) << ReadLog();
+  EXPECT_EQ(GameState, GAME_STATE_GAME) << "the new match ended at once on the old question's answer";
+  EXPECT_NE(RallyState, RALLY_LEAVE);
+  EXPECT_FALSE(LeaveQuestionOpen());
 
   ReleaseGame();
   GameState = GAME_STATE_NONE;
