@@ -52,7 +52,7 @@ int LevelOf(int game) {
 // client's socket is a bare session the test reads.
 class BonusNetMatch {
  public:
-  explicit BonusNetMatch(int game) : harness_(Options()) {
+  explicit BonusNetMatch(int game) : harness_(Options(game)) {
     UsePrivateNetLog();
     Settings s;
     s.LoadOrCreate();
@@ -113,9 +113,10 @@ class BonusNetMatch {
   std::vector<BonusObject> before;  // the client's own objects before the host's came
 
  private:
-  static HarnessOptions Options() {
+  static HarnessOptions Options(int game) {
     HarnessOptions o;
     o.seed = 5;
+    o.game = LevelOf(game);  // the hall of its world (the court below picks the same)
     return o;
   }
   MatchHarness harness_;

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -30,6 +31,8 @@
 #include "match/Chat.h"
 #include "match/MatchGlobals.h"
 #include "match/NetMatch.h"
+#include "match/bonus/BonusFrame.h"
+#include "match/bonus/BonusNet.h"
 #include "match/tools/MatchHarness.h"
 #include "net/NetLobby.h"
 #include "net/NetReceiver.h"
@@ -61,10 +64,37 @@ struct PeerPlan {
   std::string folder;       // the parent's folder for the progress and result files
   const char* chatLine = nullptr;  // typed and sent once the match runs; then the peer's is awaited
   double limitSeconds = 240;
+  // A bonus game's court (0: none). After `bonusPoints` decided points the host stops its
+  // game and keeps sending its bonus state; each side writes what it shows of the bonus game
+  // and the score, the client once it has shown the stopped state for a while.
+  int bonusGame = 0;
+  int bonusPoints = 3;
 };
 
 std::string ProgressFile(const PeerPlan& p) { return p.folder + (p.host ? "/host.progress" : "/client.progress"); }
 std::string ResultFile(const PeerPlan& p) { return p.folder + (p.host ? "/host.result" : "/client.result"); }
+std::string BonusFile(const PeerPlan& p, bool host) { return p.folder + (host ? "/host.bonus" : "/client.bonus"); }
+std::string FrozenFile(const PeerPlan& p) { return p.folder + "/host.frozen"; }
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// The court of the lobby whose level carries bonus game `game`: its level + 1.
+int BonusCourt(int game) {
+  for (int level = 1; level <= 12; ++level) {
+    int world, bonus;
+    LevelTable(level, &world, &bonus);
+    if (bonus == game) return level + 1;
+  }
+  return 1;
+}
+
+// What this side shows of the bonus game, and the score in its own view.
+std::string BonusDump() {
+  return BonusObjectsText(BonusObjects()) + "score " + std::to_string(PlayerSlots[1].Points) + " " +
+         std::to_string(PlayerSlots[2].Points) + "\n";
+}
 
 int PointsPlayed() {
   int n = 0;
@@ -131,13 +161,28 @@ int PlayPeer(const PeerPlan& plan) {
   options.games = plan.sets;
   options.seed = plan.host ? 11 : 23;
   options.missChance = 0.3f;  // short rallies: the host's player misses some of the client's returns
+  // A bonus game is drawn by the harness when there is a display: the game's own models, and
+  // a picture of each end's court to look at.
+  const bool drawBonus = plan.bonusGame && std::getenv("DISPLAY");
+  if (drawBonus) options.drawWidth = kShotW, options.drawHeight = kShotH;
+  // The harness keeps the hall of the court's world (the lobby's court below picks the same).
+  if (plan.bonusGame) options.game = BonusCourt(plan.bonusGame) - 1;
   MatchHarness harness(options);
   if (plan.chatLine && !PrepareDrawing()) return 17;
   const char* name = plan.host ? "Hana" : "Cleo";
   Settings s;
   s.LoadOrCreate();
   CopyName(s.Player1Name, sizeof s.Player1Name, name);
-  s.GameSelection = 1;  // court 0: world 1, no bonus game
+  const int court = plan.bonusGame ? BonusCourt(plan.bonusGame) : 1;  // court 0: world 1, no bonus game
+  s.GameSelection = court;
+  const int32_t pictures[5] = {5, 2, 6, 3, 1};
+  std::memcpy(s.PictureOrder, pictures, sizeof pictures);
+  // The hall's signs as the lobby draws them for the court's world (world 2 has its signs
+  // along z only, world 4 along x only).
+  int world = 1, bonus = 0;
+  if (plan.bonusGame) LevelTable(court - 1, &world, &bonus);
+  const int32_t signs[3] = {world == 2 ? 0 : 1, world == 4 ? 0 : 1, 1};
+  if (plan.bonusGame) std::memcpy(s.NetScenerySigns, signs, sizeof signs);
   s.NetSets = plan.sets;
   s.NetPoints = plan.points;
   s.NetFirstServer = 1;
@@ -150,7 +195,9 @@ int PlayPeer(const PeerPlan& plan) {
   if (plan.host) {
     if (!InitUdpServer()) return 11;
     HostInfo info = SampleHostInfo(name);
-    info.Court = 1, info.Sets = plan.sets, info.Points = plan.points, info.FirstServer = 1;
+    info.Court = court, info.Sets = plan.sets, info.Points = plan.points, info.FirstServer = 1;
+    std::memcpy(info.PictureOrder, pictures, sizeof pictures);
+    if (plan.bonusGame) info.SceneryX = signs[0], info.SceneryZ = signs[1], info.SceneryEnd = signs[2];
     NetServer.OwnInfo = info;
     while (!NetServer.Busy && Since(start) < 60) NetSessionStep();
     if (!NetServer.Busy) return 12;
@@ -170,6 +217,8 @@ int PlayPeer(const PeerPlan& plan) {
   const std::vector<int> typed = plan.chatLine ? ScanCodes(plan.chatLine) : std::vector<int>();
   int frame = 0, lastPlayed = -1;
   bool peerLine = false;
+  int decided = 0, sinceFrozen = 0;
+  bool wasOver = false;
   auto next = Clock::now();
   start = Clock::now();
   while (true) {
@@ -192,6 +241,13 @@ int PlayPeer(const PeerPlan& plan) {
     }
     if (r == 1) break;
     if (Since(start) > plan.limitSeconds) return 20;
+    if (plan.bonusGame && plan.host) {
+      const bool over = RallyState == RALLY_POINT_OVER;
+      if (over && !wasOver) ++decided;
+      wasOver = over;
+      if (over && (decided >= plan.bonusPoints || Referee.GameEnded)) break;
+    }
+    if (plan.bonusGame && !plan.host && Exists(FrozenFile(plan)) && ++sinceFrozen > 30) break;
     if (plan.chatLine && Chat && k > static_cast<int>(typed.size()) + 1) {
       // The own line is sent; the peer's line shown (above or below it) ends the wait.
       const std::string peer = std::string(PlayerSlots[2].Name.GetText()) + ":";
@@ -203,7 +259,29 @@ int PlayPeer(const PeerPlan& plan) {
     std::this_thread::sleep_until(next);
   }
 
+  if (plan.bonusGame) {
+    WriteAll(BonusFile(plan, plan.host), BonusDump());
+    if (drawBonus) {
+      std::vector<unsigned> pixels;
+      harness.Draw(&pixels);
+      harness.Draw(&pixels);
+      WritePng((plan.folder + (plan.host ? "/bonus_host.png" : "/bonus_client.png")).c_str(), kShotW, kShotH,
+               pixels.data());
+    }
+    if (plan.host) {
+      // The game stands still; the client keeps receiving its state until it has written its own.
+      WriteAll(FrozenFile(plan), "frozen\n");
+      const auto frozen = Clock::now();
+      while (!Exists(BonusFile(plan, false)) && Since(frozen) < 60) {
+        SendAlive();
+        SendBonusState();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+      }
+    }
+    NetMatchLeave();
+  }
   if (!plan.chatLine) ReleaseGame();  // as the frame loop does when the match is left
+  if (plan.bonusGame) NetMatchStop(true);
   std::ostringstream result;
   result << "games " << PlayerSlots[1].Games << " " << PlayerSlots[2].Games << "\n";
   result << "first " << PlayerSlots[1].GameScores[0] << " " << PlayerSlots[2].GameScores[0] << "\n";
@@ -336,6 +414,36 @@ TEST(NetMatch, WholeMatchEndsWithBothSidesAgreeingOnTheScore) {
     EXPECT_EQ(Values(cr, "flag"), std::vector<int>{0});
   }
 }
+
+// Every bonus game: after a few points the client shows the host's bonus objects where the host
+// has them, seen from the other end, and the same score.
+class NetMatchBonus : public ::testing::TestWithParam<int> {};
+
+TEST_P(NetMatchBonus, ClientShowsTheHostsBonusObjectsMirrored) {
+  const int game = GetParam();
+  MatchPair m;
+  if (!m.lan.Ok()) GTEST_SKIP() << "no test network: " << m.lan.Why();
+  m.host.bonusGame = m.client.bonusGame = game;
+  m.host.points = m.client.points = 21;  // the game goes on past the points looked at
+  m.host.limitSeconds = m.client.limitSeconds = 150;
+  m.Start();
+  EXPECT_EQ(TestLan::Wait(m.hostPid, 200), 0) << "the host's side did not finish";
+  EXPECT_EQ(TestLan::Wait(m.clientPid, 60), 0) << "the client's side did not finish";
+  const std::string hb = ReadAll(BonusFile(m.host, true)), cb = ReadAll(BonusFile(m.host, false));
+  std::printf("bonus game %d, files in %s\nhost:\n%sclient:\n%s", game, m.folder.c_str(), hb.c_str(), cb.c_str());
+  std::vector<int> hs = Values(hb, "score"), cs = Values(cb, "score");
+  ASSERT_EQ(hs.size(), 2u) << hb;
+  ASSERT_EQ(cs.size(), 2u) << cb;
+  EXPECT_EQ(hs[0], cs[1]) << "the score, each in its own view";
+  EXPECT_EQ(hs[1], cs[0]);
+  EXPECT_GE(hs[0] + hs[1], 1) << "points were played";
+  std::string why;
+  EXPECT_TRUE(BonusMirrorAgrees(ParseBonusObjects(hb), ParseBonusObjects(cb), 0.05f, &why)) << why;
+  EXPECT_EQ(Values(ReadAll(ResultFile(m.host)), "flag"), std::vector<int>{0}) << "the session ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, NetMatchBonus, ::testing::Range(1, 13),
+                         [](const ::testing::TestParamInfo<int>& p) { return "game" + std::to_string(p.param); });
 
 TEST(NetMatch, PeerKilledMidMatchEndsTheOtherSideCleanly) {
   MatchPair m;
