@@ -144,7 +144,8 @@ void ApplyBonusEvent(const BonusEvent& e) {
     case RM_BONUS2_TAKEN:
       if (!For(Bonus2, e.Id)) return;
       // The token under our ball goes (its stars and sound); the ball takes the host's kind.
-      Bonus2->HitTest(Ball.Position);
+      // Our ball may be a frame away from the host's bounce: the sound plays anyway.
+      if (!Bonus2->HitTest(Ball.Position)) bonus::Play(Bonus2->Sound);
       Bonus2->ApplyToken(e.Value);
       return;
     case RM_BONUS9_SOUND:
