@@ -713,6 +713,11 @@ HRESULT D3D8Device::Present(const RECT*, const RECT*, HWND, const void*) {
   }
   SDL_GL_SwapWindow(window_);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  if (const unsigned every = D3D8FragmentCount::ReportEvery())
+    if (++countedFrames_ == every) {
+      programs_.ReportFragments(every, double(width_) * double(height_));
+      countedFrames_ = 0;
+    }
   D3D8Texture::GiveBackIdle(this);
   PaceFrame();
   return D3D_OK;
@@ -1728,7 +1733,7 @@ bool D3D8Device::PrepareDraw(DWORD fvf) {
     keyFvf_ = fvf;
     dirty_ &= ~kDirtyKey;
     if (keyChanged) {
-      const D3D8Program* p = programs_.Get(key_);
+      D3D8Program* p = programs_.Get(key_);
       stats_.programsBuilt = DWORD(programs_.BuiltCount());
       if (!p) {
         program_ = nullptr;
@@ -1881,6 +1886,7 @@ HRESULT D3D8Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT start, UINT count)
   if (!MakeCurrent() || !PrepareDraw(fvf_)) return D3DERR_INVALIDCALL;
   stream_->BindForDraw();
   SetupVertexArrays(nullptr, stride_, fvf_);
+  D3D8FragmentCount counted(program_);
   glDrawArrays(PrimitiveMode(type), GLint(start), GLsizei(verts));
   ++stats_.drawCalls;
   return D3D_OK;
@@ -1905,6 +1911,7 @@ HRESULT D3D8Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, U
   indices_->BindForDraw();
   SetupVertexArrays(reinterpret_cast<const BYTE*>(uintptr_t(baseVertex_) * stride_), stride_, fvf_);
   UINT isz = indices_->IndexSize();
+  D3D8FragmentCount counted(program_);
   glDrawElements(PrimitiveMode(type), GLsizei(n), isz == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                  reinterpret_cast<const void*>(uintptr_t(startIndex) * isz));
   ++stats_.drawCalls;
@@ -1919,6 +1926,7 @@ HRESULT D3D8Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const voi
   if (!MakeCurrent() || !PrepareDraw(fvf_)) return D3DERR_INVALIDCALL;
   GLBindArrayBuffer(0);
   SetupVertexArrays(static_cast<const BYTE*>(data), stride, fvf_);
+  D3D8FragmentCount counted(program_);
   glDrawArrays(PrimitiveMode(type), 0, GLsizei(verts));
   ++stats_.drawCalls;
   // As Direct3D does, the stream source is unset after a draw from user memory.
@@ -1946,6 +1954,7 @@ HRESULT D3D8Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex,
   GLBindArrayBuffer(0);
   GLBindElementBuffer(0);
   SetupVertexArrays(static_cast<const BYTE*>(data), stride, fvf_);
+  D3D8FragmentCount counted(program_);
   glDrawElements(PrimitiveMode(type), GLsizei(n), indexFormat == D3DFMT_INDEX32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                  idx);
   ++stats_.drawCalls;

@@ -285,7 +285,8 @@ class D3D8Device final : public IDirect3DDevice8 {
   DWORD uniformDirty_ = kDirtyAll;  // uniforms not yet given to the current program
   D3D8ProgramCache programs_;
   D3D8ProgramKey key_{};
-  const D3D8Program* program_ = nullptr;
+  D3D8Program* program_ = nullptr;
+  unsigned countedFrames_ = 0;  // frames since the last fragment report (D3D8_COUNT_FRAGMENTS)
   DWORD keyFvf_ = 0xFFFFFFFF;
   // Cached GL bindings
   GLuint boundTexture_[D3D8_ACTIVE_TEXTURE_STAGES] = {};

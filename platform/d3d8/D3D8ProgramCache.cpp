@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 bool D3D8ProgramKey::operator==(const D3D8ProgramKey& o) const { return std::memcmp(this, &o, sizeof(*this)) == 0; }
 
@@ -71,6 +73,32 @@ std::string Op(uint8_t op, const std::string& a1, const std::string& a2, const s
     case D3DTOP_LERP: return "mix(" + a2 + ", " + a1 + ", " + a0 + ")";
     default: return a1;  // SELECTARG1, PREMODULATE and the bump operations
   }
+}
+
+// Whether an operation keeps arguments that lie in [0, 1] inside [0, 1]: its result then needs
+// no clamp (every argument is a colour, the texture factor or an earlier, clamped result).
+bool StaysInRange(uint8_t op) {
+  switch (op) {
+    case D3DTOP_MODULATE2X:
+    case D3DTOP_MODULATE4X:
+    case D3DTOP_ADD:
+    case D3DTOP_ADDSIGNED:
+    case D3DTOP_ADDSIGNED2X:
+    case D3DTOP_SUBTRACT:
+    case D3DTOP_BLENDTEXTUREALPHAPM:
+    case D3DTOP_MODULATEALPHA_ADDCOLOR:
+    case D3DTOP_MODULATECOLOR_ADDALPHA:
+    case D3DTOP_MODULATEINVALPHA_ADDCOLOR:
+    case D3DTOP_MODULATEINVCOLOR_ADDALPHA:
+    case D3DTOP_DOTPRODUCT3:
+    case D3DTOP_MULTIPLYADD: return false;
+    default: return true;  // selections, modulate, the blends and lerp, add smooth (1 - (1 - a)(1 - b))
+  }
+}
+
+// A stage's result, clamped to [0, 1] only where the operation can leave that range.
+std::string Clamped(uint8_t op, const std::string& value) {
+  return StaysInRange(op) ? value : "clamp(" + value + ", 0.0, 1.0)";
 }
 
 const char* CompareOp(uint8_t func) {
@@ -233,10 +261,10 @@ std::string D3D8ProgramCache::FragmentSource(const D3D8ProgramKey& k) {
     s += "  vec4 t" + n + " = " +
          (st.textured ? "texture2D(uTex" + n + ", vTex" + n + ")" : std::string("vec4(0.0, 0.0, 0.0, 1.0)")) + ";\n";
     std::string c = Op(st.colorOp, Arg(st.colorArg1, i), Arg(st.colorArg2, i), Arg(st.colorArg0, i), i);
-    s += "  vec3 c" + n + " = clamp((" + c + ").rgb, 0.0, 1.0);\n";
+    s += "  vec3 c" + n + " = " + Clamped(st.colorOp, "(" + c + ").rgb") + ";\n";
     if (st.alphaOp != D3DTOP_DISABLE && st.alphaOp != 0) {
       std::string a = Op(st.alphaOp, Arg(st.alphaArg1, i), Arg(st.alphaArg2, i), Arg(st.alphaArg0, i), i);
-      s += "  float a" + n + " = clamp((" + a + ").a, 0.0, 1.0);\n";
+      s += "  float a" + n + " = " + Clamped(st.alphaOp, "(" + a + ").a") + ";\n";
       s += std::string(st.resultTemp ? "  temp" : "  current") + " = vec4(c" + n + ", a" + n + ");\n";
     } else {
       s += st.resultTemp ? "  temp = vec4(c" + n + ", temp.a);\n" : "  current = vec4(c" + n + ", current.a);\n";
@@ -264,7 +292,7 @@ std::string D3D8ProgramCache::FragmentSource(const D3D8ProgramKey& k) {
   return s;
 }
 
-const D3D8Program* D3D8ProgramCache::Get(const D3D8ProgramKey& key) {
+D3D8Program* D3D8ProgramCache::Get(const D3D8ProgramKey& key) {
   auto it = programs_.find(key);
   if (it != programs_.end()) return it->second.get();
   auto prog = std::make_unique<D3D8Program>();
@@ -331,4 +359,54 @@ const D3D8Program* D3D8ProgramCache::Get(const D3D8ProgramKey& key) {
   D3D8Program* raw = prog.get();
   programs_.emplace(key, std::move(prog));
   return raw->program ? raw : nullptr;
+}
+
+unsigned D3D8FragmentCount::ReportEvery() {
+  static const unsigned every = [] {
+    const char* v = std::getenv("D3D8_COUNT_FRAGMENTS");
+    return v ? unsigned(std::max(1, std::atoi(v))) : 0u;
+  }();
+  return every;
+}
+
+D3D8FragmentCount::D3D8FragmentCount(D3D8Program* program) {
+  if (!program || !ReportEvery()) return;
+  program_ = program;
+  glGenQueries(1, &query_);
+  glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query_);
+}
+
+D3D8FragmentCount::~D3D8FragmentCount() {
+  if (!program_) return;
+  glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+  GLuint64 n = 0;
+  glGetQueryObjectui64v(query_, GL_QUERY_RESULT, &n);
+  glDeleteQueries(1, &query_);
+  program_->fragments += n;
+  ++program_->draws;
+}
+
+void D3D8ProgramCache::ReportFragments(unsigned frames, double pixels) {
+  std::vector<std::pair<const D3D8ProgramKey*, D3D8Program*>> list;
+  uint64_t all = 0;
+  for (auto& e : programs_)
+    if (e.second && e.second->draws) {
+      list.emplace_back(&e.first, e.second.get());
+      all += e.second->fragments;
+    }
+  std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.second->fragments > b.second->fragments; });
+  const double per = frames && pixels > 0 ? 1.0 / (double(frames) * pixels) : 0;
+  std::fprintf(stderr, "d3d8: fragments per frame %.3f screens, by program:\n", double(all) * per);
+  for (const auto& e : list) {
+    const D3D8ProgramKey& k = *e.first;
+    std::string stages;
+    for (int i = 0; i < D3D8_ACTIVE_TEXTURE_STAGES && k.stage[i].colorOp > D3DTOP_DISABLE; ++i)
+      stages += " s" + std::to_string(i) + "=" + std::to_string(k.stage[i].colorOp) + "/" +
+                std::to_string(k.stage[i].alphaOp) + (k.stage[i].textured ? "t" : "");
+    std::fprintf(stderr, "  %7.3f screens %6.1f draws  %s lights %d fog %d alpha test %d specular %d%s\n",
+                 double(e.second->fragments) * per, frames ? double(e.second->draws) / frames : 0.0,
+                 k.rhw ? "pre-transformed" : (k.lighting ? "lit" : "unlit"), int(k.lightCount), int(k.fogMode),
+                 int(k.alphaFunc), int(k.specularEnable), stages.c_str());
+    e.second->fragments = e.second->draws = 0;
+  }
 }

@@ -47,6 +47,24 @@ struct D3D8Program {
   GLint lightPos = -1, lightDir = -1, lightDiffuse = -1, lightSpecular = -1, lightAmbient = -1, lightAtten = -1,
         lightSpot = -1;
   GLint fogParams = -1, fogColor = -1, tfactor = -1, alphaRef = -1;
+  // Fragments shaded and draws made with the program since the last report (counted only
+  // while D3D8_COUNT_FRAGMENTS is set).
+  uint64_t fragments = 0, draws = 0;
+};
+
+// D3D8_COUNT_FRAGMENTS=N: every draw counts the fragments it shades (a GL query that waits for
+// the draw, so only for measuring), and every N frames the device reports them per program.
+class D3D8FragmentCount {
+ public:
+  static unsigned ReportEvery();  // 0 when not counting
+  explicit D3D8FragmentCount(D3D8Program* program);
+  ~D3D8FragmentCount();
+  D3D8FragmentCount(const D3D8FragmentCount&) = delete;
+  D3D8FragmentCount& operator=(const D3D8FragmentCount&) = delete;
+
+ private:
+  D3D8Program* program_ = nullptr;
+  GLuint query_ = 0;
 };
 
 class D3D8ProgramCache {
@@ -57,10 +75,13 @@ class D3D8ProgramCache {
   D3D8ProgramCache& operator=(const D3D8ProgramCache&) = delete;
 
   // The program for a key (built on first use); nullptr when GL refuses it.
-  const D3D8Program* Get(const D3D8ProgramKey& key);
+  D3D8Program* Get(const D3D8ProgramKey& key);
   size_t BuiltCount() const { return built_; }
   // Drops every program (the GL context is current).
   void Clear();
+  // The fragment counts per program, most first, with each program's states, in screens of
+  // `pixels` per frame over `frames` frames; then the counts start again.
+  void ReportFragments(unsigned frames, double pixels);
 
   // The generated sources, for diagnostics.
   static std::string VertexSource(const D3D8ProgramKey& key);
