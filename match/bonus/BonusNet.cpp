@@ -34,6 +34,43 @@ bool g_loggedStray[128] = {};
 // The piece the referee took for a won point, sent before the score (-1 none).
 int g_removedPiece = -1;
 
+// A taken piece or tile is sent again on the next frames: a lost one would leave the client's
+// table out of step until the next picture or point. Both are the same on receipt again.
+constexpr int EventRepeats = 6;
+struct Repeat {
+  uint16_t Id;
+  int Value, Left;
+};
+Repeat g_repeats[16];
+int g_repeatCount = 0;
+
+void Remember(uint16_t id, int value) {
+  if (id != RM_BONUS10_PIECE && id != RM_BONUS11_TILE) return;
+  if (g_repeatCount == 16) {  // the oldest goes
+    for (int i = 1; i < 16; ++i) g_repeats[i - 1] = g_repeats[i];
+    --g_repeatCount;
+  }
+  g_repeats[g_repeatCount++] = {id, value, EventRepeats};
+}
+
+void SendRepeats() {
+  int kept = 0;
+  for (int i = 0; i < g_repeatCount; ++i) {
+    Repeat& r = g_repeats[i];
+    SendBonusEvent(r.Id, r.Value);
+    if (--r.Left > 0) g_repeats[kept++] = r;
+  }
+  g_repeatCount = kept;
+}
+
+// The point's end brings every tile back: a tile taken before it must not go off again after.
+void ForgetTiles() {
+  int kept = 0;
+  for (int i = 0; i < g_repeatCount; ++i)
+    if (g_repeats[i].Id != RM_BONUS11_TILE) g_repeats[kept++] = g_repeats[i];
+  g_repeatCount = kept;
+}
+
 bool Host() { return NetGameFlag && NetRole == 1; }
 
 // True when the game the message is for is running; else the first of its kind is logged.
@@ -75,12 +112,14 @@ bool BonusSimulated() { return !NetGameFlag || NetRole == 1; }
 void ResetBonusNet() {
   for (bool& b : g_loggedStray) b = false;
   g_removedPiece = -1;
+  g_repeatCount = 0;
 }
 
 // ---- the host ----
 
 void SendBonusState() {
   if (!Host()) return;
+  SendRepeats();
   if (Bonus1)
     for (int i = 0; i < 8; ++i) SendBonus1Lid({Bonus1->LidX[i], Bonus1->LidY[i], Bonus1->LidZ[i]}, i);
   if (Bonus2)
@@ -109,7 +148,9 @@ void SendBonusState() {
 }
 
 void TellBonusEvent(uint16_t id, int value) {
-  if (Host()) SendBonusEvent(id, value);
+  if (!Host()) return;
+  SendBonusEvent(id, value);
+  Remember(id, value);
 }
 
 void TellBonusRingHit(const float* ball, int score, int slot) {
@@ -121,8 +162,11 @@ void TellBonusPieceRemoved(int piece) {
 }
 
 void SendBonusScoreExtras() {
-  if (!Host() || g_removedPiece < 0) return;
+  if (!Host()) return;
+  ForgetTiles();
+  if (g_removedPiece < 0) return;
   SendBonusEvent(RM_BONUS10_PIECE, g_removedPiece);
+  Remember(RM_BONUS10_PIECE, g_removedPiece);
   g_removedPiece = -1;
 }
 

@@ -53,14 +53,16 @@ bool BonusSimulated();
 void ResetBonusNet();
 
 // ---- the host ----
-// Every frame after the games' updates: the state messages of the current game.
+// Every frame after the games' updates: the state messages of the current game, and the
+// repeats of the pieces and tiles taken in the last few frames.
 void SendBonusState();
 // An event of the ball step or the serve (ids 24, 33, 35, 38, 41, 48, 49, 52, 53).
 void TellBonusEvent(uint16_t id, int value = 0);
 void TellBonusRingHit(const float* ball, int score, int slot);
 // The referee took a puzzle piece for a won point: it goes with the next score.
 void TellBonusPieceRemoved(int piece);
-// Before the score message: the piece the referee took, if any.
+// Before the score message: the piece the referee took, if any. The tiles taken before are
+// no longer repeated (the point's end brings them back).
 void SendBonusScoreExtras();
 
 // ---- the client ----

@@ -285,6 +285,34 @@ TEST(BonusNet, IndicesArriveMirroredAndTheBallTakesTheKind) {
   }
 }
 
+int Count(const std::vector<Datagram>& wire, int id) {
+  return static_cast<int>(std::count_if(wire.begin(), wire.end(), [&](const Datagram& d) { return d.Id() == id; }));
+}
+
+// A lost piece or tile would leave the client's table out of step: they are sent again on the
+// next frames, a tile only until the point's end has brought the tiles back.
+TEST(BonusNet, TakenPiecesAndTilesAreSentAgainUntilThePointsEnd) {
+  BonusNetMatch m(11);
+  ASSERT_TRUE(m.Ok());
+  m.Drain();
+  StrikerSide = 1, OtherSide = 2;
+  BonusBounce(At(bonus::TileGrid.X(7), bonus::TileGrid.Z(7)));
+  std::vector<Datagram> wire = m.Wire();
+  EXPECT_EQ(Count(wire, RM_BONUS11_TILE), 1);
+  BonusFrameUpdate(1.0f / 60);
+  std::vector<Datagram> next = m.Wire();
+  EXPECT_EQ(Count(next, RM_BONUS11_TILE), 1) << "sent again on the next frame";
+  wire.insert(wire.end(), next.begin(), next.end());
+  SendScoreState(1);  // the point is over: the tiles come back
+  for (int i = 0; i < 3; ++i) BonusFrameUpdate(1.0f / 60);
+  next = m.Wire();
+  EXPECT_EQ(Count(next, RM_SCORE), 1);
+  EXPECT_EQ(Count(next, RM_BONUS11_TILE), 0) << "no tile goes off again after the point's end";
+  wire.insert(wire.end(), next.begin(), next.end());
+  m.ApplyAsClient(wire);
+  EXPECT_EQ(Bonus11->On[42], 1) << "the client's tile is back after the point";
+}
+
 // Messages for a game that is not running change nothing and are logged once per kind;
 // hostile values are dropped by the checks and leave the running game as it was.
 TEST(BonusNet, StrayAndHostileMessagesChangeNothing) {
