@@ -64,7 +64,7 @@ struct PeerPlan {
   std::string folder;       // the parent's folder for the progress and result files
   const char* chatLine = nullptr;  // typed and sent once the match runs; then the peer's is awaited
   double limitSeconds = 240;
-  // A bonus game's court (0: none). After `bonusPoints` decided points the host stops its
+  // A bonus game's court (0: none). Once `bonusPoints` points are in the score the host stops its
   // game and keeps sending its bonus state; each side writes what it shows of the bonus game
   // and the score, the client once it has shown the stopped state for a while.
   int bonusGame = 0;
@@ -217,8 +217,7 @@ int PlayPeer(const PeerPlan& plan) {
   const std::vector<int> typed = plan.chatLine ? ScanCodes(plan.chatLine) : std::vector<int>();
   int frame = 0, lastPlayed = -1;
   bool peerLine = false;
-  int decided = 0, sinceFrozen = 0;
-  bool wasOver = false;
+  int sinceFrozen = 0;
   auto next = Clock::now();
   start = Clock::now();
   while (true) {
@@ -241,12 +240,10 @@ int PlayPeer(const PeerPlan& plan) {
     }
     if (r == 1) break;
     if (Since(start) > plan.limitSeconds) return 20;
-    if (plan.bonusGame && plan.host) {
-      const bool over = RallyState == RALLY_POINT_OVER;
-      if (over && !wasOver) ++decided;
-      wasOver = over;
-      if (over && (decided >= plan.bonusPoints || Referee.GameEnded)) break;
-    }
+    // The score the host sent with a decided point is the one both ends write.
+    if (plan.bonusGame && plan.host && RallyState == RALLY_POINT_OVER &&
+        (played >= plan.bonusPoints || Referee.GameEnded))
+      break;
     if (plan.bonusGame && !plan.host && Exists(FrozenFile(plan)) && ++sinceFrozen > 30) break;
     if (plan.chatLine && Chat && k > static_cast<int>(typed.size()) + 1) {
       // The own line is sent; the peer's line shown (above or below it) ends the wait.
