@@ -372,17 +372,21 @@ unsigned D3D8FragmentCount::ReportEvery() {
 D3D8FragmentCount::D3D8FragmentCount(D3D8Program* program) {
   if (!program || !ReportEvery()) return;
   program_ = program;
-  glGenQueries(1, &query_);
-  glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query_);
+  glGenQueries(2, queries_);
+  glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, queries_[0]);
+  glBeginQuery(GL_SAMPLES_PASSED, queries_[1]);
 }
 
 D3D8FragmentCount::~D3D8FragmentCount() {
   if (!program_) return;
+  glEndQuery(GL_SAMPLES_PASSED);
   glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
-  GLuint64 n = 0;
-  glGetQueryObjectui64v(query_, GL_QUERY_RESULT, &n);
-  glDeleteQueries(1, &query_);
+  GLuint64 n = 0, passed = 0;
+  glGetQueryObjectui64v(queries_[0], GL_QUERY_RESULT, &n);
+  glGetQueryObjectui64v(queries_[1], GL_QUERY_RESULT, &passed);
+  glDeleteQueries(2, queries_);
   program_->fragments += n;
+  program_->passed += passed;
   ++program_->draws;
 }
 
@@ -396,17 +400,18 @@ void D3D8ProgramCache::ReportFragments(unsigned frames, double pixels) {
     }
   std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.second->fragments > b.second->fragments; });
   const double per = frames && pixels > 0 ? 1.0 / (double(frames) * pixels) : 0;
-  std::fprintf(stderr, "d3d8: fragments per frame %.3f screens, by program:\n", double(all) * per);
+  std::fprintf(stderr, "d3d8: fragments per frame %.3f screens (shaded / passed), by program:\n", double(all) * per);
   for (const auto& e : list) {
     const D3D8ProgramKey& k = *e.first;
     std::string stages;
     for (int i = 0; i < D3D8_ACTIVE_TEXTURE_STAGES && k.stage[i].colorOp > D3DTOP_DISABLE; ++i)
       stages += " s" + std::to_string(i) + "=" + std::to_string(k.stage[i].colorOp) + "/" +
                 std::to_string(k.stage[i].alphaOp) + (k.stage[i].textured ? "t" : "");
-    std::fprintf(stderr, "  %7.3f screens %6.1f draws  %s lights %d fog %d alpha test %d specular %d%s\n",
-                 double(e.second->fragments) * per, frames ? double(e.second->draws) / frames : 0.0,
+    std::fprintf(stderr, "  %7.3f / %5.3f screens %6.1f draws  %s lights %d fog %d alpha test %d specular %d%s\n",
+                 double(e.second->fragments) * per, double(e.second->passed) * per,
+                 frames ? double(e.second->draws) / frames : 0.0,
                  k.rhw ? "pre-transformed" : (k.lighting ? "lit" : "unlit"), int(k.lightCount), int(k.fogMode),
                  int(k.alphaFunc), int(k.specularEnable), stages.c_str());
-    e.second->fragments = e.second->draws = 0;
+    e.second->fragments = e.second->passed = e.second->draws = 0;
   }
 }

@@ -47,9 +47,10 @@ struct D3D8Program {
   GLint lightPos = -1, lightDir = -1, lightDiffuse = -1, lightSpecular = -1, lightAmbient = -1, lightAtten = -1,
         lightSpot = -1;
   GLint fogParams = -1, fogColor = -1, tfactor = -1, alphaRef = -1;
-  // Fragments shaded and draws made with the program since the last report (counted only
-  // while D3D8_COUNT_FRAGMENTS is set).
-  uint64_t fragments = 0, draws = 0;
+  // Fragments shaded (the software renderer counts whole 4x4 blocks), of them those that
+  // passed the depth and stencil tests, and draws made with the program since the last
+  // report (counted only while D3D8_COUNT_FRAGMENTS is set).
+  uint64_t fragments = 0, passed = 0, draws = 0;
 };
 
 // D3D8_COUNT_FRAGMENTS=N: every draw counts the fragments it shades (a GL query that waits for
@@ -64,7 +65,7 @@ class D3D8FragmentCount {
 
  private:
   D3D8Program* program_ = nullptr;
-  GLuint query_ = 0;
+  GLuint queries_[2] = {};
 };
 
 class D3D8ProgramCache {
