@@ -5,6 +5,7 @@
 # GALLIUM_HUD. Arguments: extra environment assignments for the game. With MEASURE_FRESH set
 # the copy has no profiles and no settings, as on a first start. MEASURE_WRAP runs the game
 # under a wrapper (for example "heaptrack -o /tmp/trace"); $pid is then the game under it.
+# MEASURE_STDERR names a file for the game's standard error (diagnostics such as D3D8_TRACE_FB).
 measure_start_game() {
   work=$(mktemp -d)
   pid=; xpid=
@@ -19,7 +20,7 @@ measure_start_game() {
   mkdir "$work/hud"
   cd "$work/game"
   env DISPLAY="$disp" LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_HUD_DUMP_DIR="$work/hud" GALLIUM_HUD=fps \
-    GALLIUM_HUD_PERIOD=1 "$@" ${MEASURE_WRAP:-} ./Tennis >/dev/null 2>&1 &
+    GALLIUM_HUD_PERIOD=1 "$@" ${MEASURE_WRAP:-} ./Tennis >/dev/null 2>"${MEASURE_STDERR:-/dev/null}" &
   pid=$!
   if [ -n "${MEASURE_WRAP:-}" ]; then
     local child=

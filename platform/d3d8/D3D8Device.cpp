@@ -259,7 +259,20 @@ bool D3D8Device::CreateFramebuffer() {
       std::fprintf(stderr, "d3d8: the %ux%u framebuffer is incomplete\n", width_, height_);
       return false;
     }
+    if (params_.EnableAutoDepthStencil && !std::getenv("D3D8_KEEP_DEPTH")) {
+      glGenFramebuffers(1, &colorFbo_);
+      glBindFramebuffer(GL_FRAMEBUFFER, colorFbo_);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex_, 0);
+      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glDeleteFramebuffers(1, &colorFbo_);
+        colorFbo_ = 0;
+      }
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    }
   }
+  zsBound_ = true;
+  zsPreferUnbound_ = true;
+  zsTestedThisFrame_ = zsWritesDropped_ = zsPendingDepth_ = zsPendingStencil_ = false;
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 0);
   glClearDepth(1.0);
@@ -282,6 +295,9 @@ void D3D8Device::DestroyFramebuffer() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &fbo_);
   }
+  if (colorFbo_) glDeleteFramebuffers(1, &colorFbo_);
+  colorFbo_ = 0;
+  zsBound_ = true;
   if (colorTex_) glDeleteTextures(1, &colorTex_);
   if (presentFbo_) glDeleteFramebuffers(1, &presentFbo_);
   if (presentTex_) {
@@ -511,7 +527,7 @@ void D3D8Device::InvalidateGLState() {
   attribBuffer_ = 0xFFFFFFFF;
   for (int i = 0; i < 16; ++i) glDisableVertexAttribArray(GLuint(i));
   enabledAttribs_ = 0;
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
   glDisable(GL_SCISSOR_TEST);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -712,7 +728,10 @@ HRESULT D3D8Device::Present(const RECT*, const RECT*, HWND, const void*) {
     }
   }
   SDL_GL_SwapWindow(window_);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
+  // The next frame starts without the depth-stencil buffer when this one never tested it.
+  zsPreferUnbound_ = !zsTestedThisFrame_;
+  zsTestedThisFrame_ = false;
   if (const unsigned every = D3D8FragmentCount::ReportEvery())
     if (++countedFrames_ == every) {
       programs_.ReportFragments(every, double(width_) * double(height_));
@@ -1000,6 +1019,29 @@ HRESULT D3D8Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOL
   if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !depthSurface_) return D3DERR_INVALIDCALL;
   if (count && !rects) return D3DERR_INVALIDCALL;
   if (!MakeCurrent()) return D3DERR_INVALIDCALL;
+  if (colorFbo_ && (flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL))) {
+    const bool whole = count == 0 && viewport_.X == 0 && viewport_.Y == 0 && viewport_.Width >= width_ &&
+                       viewport_.Height >= height_;
+    if (whole && (!zsBound_ || zsPreferUnbound_)) {
+      // The whole depth-stencil buffer is cleared when a draw first needs it, if one does.
+      if (flags & D3DCLEAR_ZBUFFER) {
+        zsPendingDepth_ = true;
+        zsPendingDepthValue_ = std::min(std::max(double(z), 0.0), 1.0);
+        zsWritesDropped_ = false;
+      }
+      if (flags & D3DCLEAR_STENCIL) {
+        zsPendingStencil_ = true;
+        zsPendingStencilValue_ = GLint(stencil & 0xFF);
+      }
+      if (zsBound_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, colorFbo_);
+        zsBound_ = false;
+      }
+      flags &= ~DWORD(D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL);
+    } else if (!zsBound_) {
+      BindDepthStencil();  // a part of it: it must hold what it holds
+    }
+  }
   GLbitfield mask = 0;
   if (flags & D3DCLEAR_TARGET) {
     float c[4];
@@ -1042,6 +1084,45 @@ HRESULT D3D8Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOL
   }
   glDisable(GL_SCISSOR_TEST);
   return D3D_OK;
+}
+
+void D3D8Device::BindDepthStencil() {
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  zsBound_ = true;
+  if (zsWritesDropped_ && std::getenv("D3D8_TRACE_FB"))
+    std::fprintf(stderr, "d3d8: depth is tested after depth writes drawn without the depth buffer\n");
+  zsWritesDropped_ = false;
+  if (!zsPendingDepth_ && !zsPendingStencil_) return;
+  GLbitfield mask = 0;
+  if (zsPendingDepth_) {
+    glClearDepth(zsPendingDepthValue_);
+    glDepthMask(GL_TRUE);
+    mask |= GL_DEPTH_BUFFER_BIT;
+    dirty_ |= kDirtyDepth;
+  }
+  if (zsPendingStencil_) {
+    glClearStencil(zsPendingStencilValue_);
+    glStencilMask(0xFF);
+    mask |= GL_STENCIL_BUFFER_BIT;
+    dirty_ |= kDirtyStencil;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glClear(mask);
+  zsPendingDepth_ = zsPendingStencil_ = false;
+}
+
+void D3D8Device::NoteDepthStencilUse() {
+  const bool depth = rs_[D3DRS_ZENABLE] != 0;
+  if ((depth && rs_[D3DRS_ZFUNC] != D3DCMP_ALWAYS) || rs_[D3DRS_STENCILENABLE]) {
+    zsTestedThisFrame_ = true;
+    if (!zsBound_) BindDepthStencil();
+    return;
+  }
+  if (zsBound_) return;
+  ++stats_.drawsWithoutDepthBuffer;
+  // Nothing reads these values before the next whole clear, unless a later draw of this frame
+  // tests depth (then the frames after this one keep the depth buffer bound).
+  if (depth && rs_[D3DRS_ZWRITEENABLE]) zsWritesDropped_ = true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1665,6 +1746,7 @@ void D3D8Device::ApplyTextures() {
 
 bool D3D8Device::PrepareDraw(DWORD fvf) {
   FlushPendingDeletes();
+  if (colorFbo_) NoteDepthStencilUse();
   D3D8FvfLayout layout;
   if (!D3D8_ComputeFvfLayout(fvf, &layout)) return false;
   if ((dirty_ & kDirtyKey) || keyFvf_ != fvf) {

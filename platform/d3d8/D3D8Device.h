@@ -5,8 +5,9 @@
 // stencil buffer, drawing goes straight to the window's back buffer and Present only swaps;
 // otherwise it goes to an off-screen framebuffer of the back-buffer size, which Present copies
 // (scaled) to the window. Both hold the picture with Direct3D's top row first in memory.
+// Off-screen, frames that test no depth draw into the colour buffer alone (see colorFbo_).
 // Diagnostics: D3D8_OFFSCREEN=1 always uses the off-screen buffer; D3D8_TRACE_FB=1 says on
-// stderr which one a device uses.
+// stderr which one a device uses; D3D8_KEEP_DEPTH=1 keeps the depth buffer bound in every frame.
 #pragma once
 #include <atomic>
 #include <memory>
@@ -211,6 +212,24 @@ class D3D8Device final : public IDirect3DDevice8 {
   D3D8Scaler scaler_;
   // Drawing straight into the window's back buffer (fbo_ is 0 then).
   bool direct_ = false;
+  // Frames whose draws test neither depth nor stencil are drawn into colorFbo_, the same colour
+  // buffer without the depth-stencil buffer: the software renderer then neither clears nor writes
+  // depth for them (and may use its simpler paths for rectangles). A clear of the whole
+  // depth-stencil buffer waits; the first draw that tests depth or stencil binds fbo_ again and
+  // runs it first. 0: not used (direct drawing, no depth buffer, or D3D8_KEEP_DEPTH=1).
+  GLuint colorFbo_ = 0;
+  bool zsBound_ = true;            // the bound framebuffer is fbo_, with the depth-stencil buffer
+  bool zsPreferUnbound_ = true;    // the last frame tested neither depth nor stencil
+  bool zsTestedThisFrame_ = false;
+  bool zsWritesDropped_ = false;   // depth writes left out since the last whole depth clear
+  bool zsPendingDepth_ = false, zsPendingStencil_ = false;
+  double zsPendingDepthValue_ = 1.0;
+  GLint zsPendingStencilValue_ = 0;
+  GLuint DrawFramebuffer() const { return zsBound_ ? fbo_ : colorFbo_; }
+  // Binds fbo_ and runs the clears that wait for it.
+  void BindDepthStencil();
+  // Called before each draw: a draw that tests depth or stencil needs the depth-stencil buffer.
+  void NoteDepthStencilUse();
   // GL's window y of the bottom of a Direct3D rectangle starting at row y, h rows high.
   GLint GLRowOf(LONG y, LONG h) const { return direct_ ? GLint(LONG(height_) - y - h) : GLint(y); }
   GLint maxTextureSize_ = 2048;

@@ -18,7 +18,7 @@ class GLTest : public ::testing::Test {
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    dev_ = D3D8_CreateHiddenDevice(kW, kH, &window_);
+    dev_ = D3D8_CreateHiddenDeviceInWindow(kW, kH, windowW_, windowH_, &window_);
     ASSERT_NE(dev_, nullptr) << SDL_GetError();
   }
 
@@ -68,6 +68,8 @@ class GLTest : public ::testing::Test {
     dev_->SetTransform(D3DTS_PROJECTION, &id);
   }
 
+  // A window of another size puts the device on its off-screen buffer.
+  int windowW_ = int(kW), windowH_ = int(kH);
   SDL_Window* window_ = nullptr;
   IDirect3DDevice8* dev_ = nullptr;
 };
