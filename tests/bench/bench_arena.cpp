@@ -3,7 +3,8 @@
 // pacing, so a frame costs what it draws. Reports, per world and room kind: frames per second
 // of wall time (fps), CPU time of the whole process per frame (cpu_ms_per_frame, all threads:
 // the software renderer draws on threads of its own) and per second of wall time (cores), and
-// how many screens of fragments one frame shades (screens_shaded, when GL can count them).
+// how many screens of fragments one frame shades (screens_shaded, when GL can count them) and
+// how many of those pass the depth and stencil tests (screens_passed).
 // Run under Xvfb with GAME_DIR set to the built game directory (default build/game).
 #include <benchmark/benchmark.h>
 #include <SDL2/SDL.h>
@@ -45,17 +46,24 @@ Device& Shared() {
   return d;
 }
 
-// Fragments shaded by one drawing of the scene, in screens (0 when GL cannot count them).
-double ScreensShaded(ArenaScene& scene) {
+// Fragments shaded by one drawing of the scene, in screens (0 when GL cannot count them; the
+// software renderer counts every 4x4 block a triangle touches in full), and of them those that
+// passed the depth and stencil tests.
+double ScreensShaded(ArenaScene& scene, double* passed) {
+  *passed = 0;
   if (!SDL_GL_ExtensionSupported("GL_ARB_pipeline_statistics_query")) return 0;
-  GLuint q = 0;
-  glGenQueries(1, &q);
-  glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, q);
+  GLuint q[2] = {};
+  glGenQueries(2, q);
+  glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, q[0]);
+  glBeginQuery(GL_SAMPLES_PASSED, q[1]);
   scene.Draw();
+  glEndQuery(GL_SAMPLES_PASSED);
   glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
-  GLuint64 n = 0;
-  glGetQueryObjectui64v(q, GL_QUERY_RESULT, &n);
-  glDeleteQueries(1, &q);
+  GLuint64 n = 0, p = 0;
+  glGetQueryObjectui64v(q[0], GL_QUERY_RESULT, &n);
+  glGetQueryObjectui64v(q[1], GL_QUERY_RESULT, &p);
+  glDeleteQueries(2, q);
+  *passed = double(p) / double(kW * kH);
   return double(n) / double(kW * kH);
 }
 
@@ -75,7 +83,8 @@ void BM_MatchView(benchmark::State& state) {
     scene.Draw();
     d.dev->Present(nullptr, nullptr, nullptr, nullptr);
   }
-  double screens = ScreensShaded(scene);
+  double passed = 0;
+  double screens = ScreensShaded(scene, &passed);
   d.dev->Present(nullptr, nullptr, nullptr, nullptr);
   D3D8_ReadBackBuffer(d.dev, 0, 0, 1, 1, &pixel);
   FrameClock clock;
@@ -85,7 +94,10 @@ void BM_MatchView(benchmark::State& state) {
     D3D8_ReadBackBuffer(d.dev, 0, 0, 1, 1, &pixel);  // waits for the frame to finish
   }
   clock.Report(state, double(state.iterations()));
-  if (screens > 0) state.counters["screens_shaded"] = screens;
+  if (screens > 0) {
+    state.counters["screens_shaded"] = screens;
+    state.counters["screens_passed"] = passed;
+  }
 }
 BENCHMARK(BM_MatchView)
     ->ArgsProduct({{1, 2, 3, 4}, {1, 0}})
