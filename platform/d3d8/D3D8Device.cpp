@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "platform/d3d8/D3D8Fvf.h"
 #include "platform/d3d8/D3D8IndexBuffer.h"
@@ -18,6 +19,21 @@
 #include "platform/d3d8/D3D8VertexBuffer.h"
 
 namespace {
+
+// Mesa's software renderer has a second rasterizer for drawing without a depth buffer, which
+// this device does for frames that test no depth. In Mesa 22 it draws some programs wrong (a
+// texture's colour with the vertex colour's alpha comes out with red and blue swapped and alpha
+// 0), so it is turned off before the driver starts (it reads LP_PERF once, when the first
+// window with GL is made); what else LP_PERF asks for is kept.
+struct SoftwareRasterizerOptions {
+  SoftwareRasterizerOptions() {
+    const char* old = std::getenv("LP_PERF");
+    std::string perf = old ? old : "";
+    if (perf.find("no_rast_linear") != std::string::npos) return;
+    perf += perf.empty() ? "no_rast_linear" : ",no_rast_linear";
+    setenv("LP_PERF", perf.c_str(), 1);
+  }
+} g_softwareRasterizerOptions;
 
 float AsFloat(DWORD v) {
   float f;
@@ -277,7 +293,18 @@ bool D3D8Device::CreateFramebuffer() {
   glClearColor(0, 0, 0, 0);
   glClearDepth(1.0);
   glClearStencil(0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  if (colorFbo_) {
+    // The depth-stencil buffer is cleared when a draw first tests it: until then the driver
+    // need not touch its memory at all.
+    zsPendingDepth_ = zsPendingStencil_ = true;
+    zsPendingDepthValue_ = 1.0;
+    zsPendingStencilValue_ = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, colorFbo_);
+    zsBound_ = false;
+    glClear(GL_COLOR_BUFFER_BIT);
+  } else {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
   // The descriptions handed out for the back buffer and the depth-stencil buffer.
   if (backBuffer_) backBuffer_->Release();
   if (depthSurface_) depthSurface_->Release();
@@ -672,7 +699,7 @@ bool D3D8Device::ScaleToWindow(int dw, int dh) {
     if (glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
     presentW_ = dw;
     presentH_ = dh;
-    presentTo_.assign(size_t(dw) * size_t(dh), 0);
+    presentTo_.assign(size_t(dw) * size_t(std::min(dh, kPresentStripRows)), 0);
     presentValid_ = false;
   }
   const size_t pixels = size_t(width_) * height_;
@@ -689,11 +716,15 @@ bool D3D8Device::ScaleToWindow(int dw, int dh) {
   const bool unchanged =
       presentValid_ && std::memcmp(presentFrom_.data(), presentLast_.data(), pixels * sizeof(uint32_t)) == 0;
   if (!unchanged) {
-    scaler_.Scale(presentFrom_.data(), int(width_), int(height_), presentTo_.data(), dw, dh);
+    // A strip at a time: the scaled picture needs no buffer of the window's size.
     GLBindTexture(presentTex_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, dw, dh, GL_BGRA, GL_UNSIGNED_BYTE, presentTo_.data());
+    for (int y = 0; y < dh; y += kPresentStripRows) {
+      const int rows = std::min(kPresentStripRows, dh - y);
+      scaler_.ScaleRows(presentFrom_.data(), int(width_), int(height_), presentTo_.data(), dw, dh, y, rows);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, dw, rows, GL_BGRA, GL_UNSIGNED_BYTE, presentTo_.data());
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     presentFrom_.swap(presentLast_);
     presentValid_ = true;

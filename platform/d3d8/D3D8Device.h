@@ -207,6 +207,7 @@ class D3D8Device final : public IDirect3DDevice8 {
   // The back buffer scaled to a window of another size at Present.
   GLuint presentFbo_ = 0, presentTex_ = 0;
   int presentW_ = 0, presentH_ = 0;
+  static constexpr int kPresentStripRows = 32;  // rows of presentTo_, scaled and uploaded at once
   std::vector<uint32_t> presentFrom_, presentLast_, presentTo_;
   bool presentValid_ = false;  // presentLast_ is what the texture shows
   D3D8Scaler scaler_;

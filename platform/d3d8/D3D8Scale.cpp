@@ -61,10 +61,17 @@ int D3D8Scaler::ScaledRow(const uint32_t* src, int row, int keep) {
 }
 
 void D3D8Scaler::Scale(const uint32_t* src, int sw, int sh, uint32_t* dst, int dw, int dh) {
-  if (!src || !dst || sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+  ScaleRows(src, sw, sh, dst, dw, dh, 0, dh);
+}
+
+void D3D8Scaler::ScaleRows(const uint32_t* src, int sw, int sh, uint32_t* dst, int dw, int dh, int first,
+                           int count) {
+  if (!src || !dst || sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || first < 0 || count <= 0 || count > dh - first)
+    return;
   Prepare(sw, sh, dw, dh);
-  rowOf_[0] = rowOf_[1] = -1;  // a new picture
-  for (int y = 0; y < dh; ++y) {
+  if (first == 0 || src != rowsFrom_) rowOf_[0] = rowOf_[1] = -1;  // a new picture
+  rowsFrom_ = src;
+  for (int y = first; y < first + count; ++y) {
     // Each source row is scaled across once and kept while the next rows of the output use it.
     const int r0 = y0_[size_t(y)], r1 = y1_[size_t(y)];
     const int holdsR1 = rowOf_[0] == r1 ? 0 : (rowOf_[1] == r1 ? 1 : -1);
@@ -73,7 +80,7 @@ void D3D8Scaler::Scale(const uint32_t* src, int sw, int sh, uint32_t* dst, int d
     const uint32_t* __restrict a = rows_[s0].data();
     const uint32_t* __restrict b = rows_[s1].data();
     const uint32_t w = wy_[size_t(y)];
-    uint32_t* __restrict out = dst + size_t(y) * size_t(dw);
+    uint32_t* __restrict out = dst + size_t(y - first) * size_t(dw);
     if (w == 0) {
       std::copy(a, a + dw, out);
     } else {

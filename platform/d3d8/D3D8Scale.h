@@ -11,6 +11,10 @@ class D3D8Scaler {
   // src: sw x sh pixels, rows of sw; dst: dw x dh pixels, rows of dw. Buffers are kept between
   // calls of the same sizes (no allocation per frame).
   void Scale(const uint32_t* src, int sw, int sh, uint32_t* dst, int dw, int dh);
+  // The output rows [first, first + count) only, into dst (its row 0 is output row `first`), so
+  // a picture can be scaled a strip at a time through a small buffer: strips of one picture in
+  // order, the first one starting at row 0.
+  void ScaleRows(const uint32_t* src, int sw, int sh, uint32_t* dst, int dw, int dh, int first, int count);
 
  private:
   void Prepare(int sw, int sh, int dw, int dh);
@@ -22,4 +26,5 @@ class D3D8Scaler {
   std::vector<uint32_t> wx_, wy_;   // weight of the second tap, 0..256
   std::vector<uint32_t> rows_[2];   // two source rows scaled across
   int rowOf_[2] = {-1, -1};
+  const uint32_t* rowsFrom_ = nullptr;  // the picture rows_ were scaled from
 };

@@ -145,3 +145,51 @@ TEST_F(ColourOnlyFrames, DepthAndStencilHoldWhatTheTestsNeed) {
     ASSERT_EQ(dev_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
   }
 }
+
+TEST_F(ColourOnlyFrames, TexturedDrawsKeepTheirColoursAndVertexAlpha) {
+  // Programs that take the colour from a texture and the alpha from the vertices, drawn in
+  // frames without the depth buffer.
+  IDirect3DTexture8* tex = nullptr;
+  ASSERT_EQ(dev_->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex), D3D_OK);
+  D3DLOCKED_RECT lr;
+  ASSERT_EQ(tex->LockRect(0, &lr, nullptr, 0), D3D_OK);
+  *static_cast<DWORD*>(lr.pBits) = 0x80FF2080;
+  tex->UnlockRect(0);
+  dev_->SetTexture(0, tex);
+  dev_->SetRenderState(D3DRS_ZENABLE, FALSE);
+  struct V {
+    float x, y, z, rhw;
+    DWORD c;
+    float u, v;
+  } q[4] = {{0, 0, 0.5f, 1, 0xC0408040, 0, 0},
+            {float(kW), 0, 0.5f, 1, 0xC0408040, 1, 0},
+            {0, float(kH), 0.5f, 1, 0xC0408040, 0, 1},
+            {float(kW), float(kH), 0.5f, 1, 0xC0408040, 1, 1}};
+  struct Case {
+    const char* what;
+    DWORD colorArg;
+    DWORD expected;  // 0xAARRGGBB
+  } cases[] = {{"the texture's colour", D3DTA_TEXTURE, 0xC0FF2080},
+               {"the texture's alpha replicated", D3DTA_TEXTURE | D3DTA_ALPHAREPLICATE, 0xC0808080}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DWORD before = DrawsWithoutDepth();
+    ClearAll();
+    dev_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    dev_->SetTextureStageState(0, D3DTSS_COLORARG1, c.colorArg);
+    dev_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    dev_->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+    dev_->SetVertexShader(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+    ASSERT_EQ(dev_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q, sizeof(V)), D3D_OK);
+    EXPECT_GT(DrawsWithoutDepth(), before);
+    for (UINT y : {1u, kH / 2, kH - 2})
+      for (UINT x : {1u, kW / 2, kW - 2}) {
+        DWORD p = 0;
+        ASSERT_EQ(D3D8_ReadBackBuffer(dev_, x, y, 1, 1, &p), D3D_OK);
+        EXPECT_EQ(p, c.expected) << std::hex << "at " << std::dec << x << "," << y << std::hex << ": 0x" << p;
+      }
+    ASSERT_EQ(dev_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  }
+  dev_->SetTexture(0, nullptr);
+  tex->Release();
+}

@@ -1,6 +1,7 @@
 // A back buffer of another size than its window: the bilinear scaling Present does on the CPU,
 // checked against GL_LINEAR's sampling done in floating point, and the picture reaching the
-// window the right way up, a still picture not scaled again and a changed one shown.
+// window the right way up, a still picture not scaled again and a changed one shown; scaled a
+// strip at a time, the picture is the same.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -56,6 +57,14 @@ TEST(PresentScale, BilinearMatchesLinearFilteringWithClampedEdges) {
       }
     // Weights in 256ths: within two steps of the exact value.
     EXPECT_LE(worst, 2) << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh;
+    // Scaled a strip of three rows at a time through a small buffer, the picture is the same.
+    std::vector<uint32_t> strips(dst.size()), strip(size_t(c.dw) * 3);
+    for (int y = 0; y < c.dh; y += 3) {
+      const int rows = std::min(3, c.dh - y);
+      scaler.ScaleRows(src.data(), c.sw, c.sh, strip.data(), c.dw, c.dh, y, rows);
+      std::copy(strip.begin(), strip.begin() + rows * c.dw, strips.begin() + ptrdiff_t(y) * c.dw);
+    }
+    EXPECT_TRUE(strips == dst) << "strips of " << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh;
   }
 }
 
