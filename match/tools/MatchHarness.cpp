@@ -183,7 +183,9 @@ bool MatchHarness::Start() {
     SeedRand15(options.seed);
     return true;
   }
-  if (options.game <= 0) World = options.world >= 1 && options.world <= 4 ? options.world : 1;
+  // A single game takes the hall of the options; a network match keeps the court the lobby's
+  // settings chose.
+  if (options.game <= 0 && !NetGameFlag) World = options.world >= 1 && options.world <= 4 ? options.world : 1;
   SeedRand15(options.seed);
   // The bonus game's objects drew their places from the time-seeded generator of InitGame:
   // made again from the seed, the whole match follows from it.
