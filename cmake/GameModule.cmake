@@ -33,6 +33,13 @@ function(game_test name)
   if(GT_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${GT_LABELS}")
   endif()
+  # No test may hold up a whole run: one that hangs fails after 15 minutes (longer in the
+  # sanitizer builds, by the factor their programs are slower).
+  set(timeout 900)
+  if(TENNIS_SANITIZER_ENV MATCHES "TENNIS_TEST_PATIENCE=([0-9]+)")
+    math(EXPR timeout "900 * ${CMAKE_MATCH_1}")
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout})
   set(GAME_TEST_TARGET ${name} PARENT_SCOPE)
 endfunction()
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +32,8 @@ TEST(PrivateDisplay, EndsWithItsTestProgramWhenThatIsKilled) {
   pid_t program = fork();
   ASSERT_GE(program, 0) << std::strerror(errno);
   if (program == 0) {
+    // Dies with this test, whatever ends it, so that no stand-in outlives a failed check.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     close(report[0]);
     PrivateDisplay display;
     std::string line = display.Name().empty() ? "! " + display.Error()
@@ -40,24 +43,31 @@ TEST(PrivateDisplay, EndsWithItsTestProgramWhenThatIsKilled) {
     for (;;) pause();
   }
   close(report[1]);
+  // A check that fails before the end still ends the stand-in and its display.
+  pid_t server = -1;
+  struct Reaper {
+    pid_t& program;
+    pid_t& server;
+    ~Reaper() {
+      if (program > 0) kill(program, SIGKILL), waitpid(program, nullptr, 0);
+      if (server > 0) kill(server, SIGTERM);
+    }
+  } reaper{program, server};
   std::string line;
   char c = 0;
   while (read(report[0], &c, 1) == 1 && c != '\n') line += c;
   close(report[0]);
   ASSERT_FALSE(line.empty()) << "the test program ended before it reported its display";
-  if (line[0] == '!') {
-    kill(program, SIGKILL);
-    waitpid(program, nullptr, 0);
-    FAIL() << "this test's own X display could not start: " << line.substr(2);
-  }
+  if (line[0] == '!') FAIL() << "this test's own X display could not start: " << line.substr(2);
   const std::string name = line.substr(0, line.find(' '));
-  const pid_t server = static_cast<pid_t>(std::stol(line.substr(line.find(' ') + 1)));
+  server = static_cast<pid_t>(std::stol(line.substr(line.find(' ') + 1)));
   ASSERT_TRUE(Accepts(name)) << name;
 
   ASSERT_EQ(kill(program, SIGKILL), 0);
   ASSERT_EQ(waitpid(program, nullptr, 0), program);
+  program = -1;
   bool gone = false;
   for (double end = Now() + 60; !gone && Now() < end; usleep(50000)) gone = !Accepts(name);
-  if (!gone) kill(server, SIGTERM);  // no leftover server, whatever the outcome
+  if (gone) server = -1;  // else the reaper ends it: no leftover server, whatever the outcome
   EXPECT_TRUE(gone) << "the display " << name << " (Xvfb " << server << ") outlived its killed test program";
 }
