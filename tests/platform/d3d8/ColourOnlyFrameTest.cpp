@@ -101,7 +101,7 @@ TEST_F(ColourOnlyFrames, DepthAndStencilHoldWhatTheTestsNeed) {
       {"a picture frame clearing depth only",
        [&] { ClearAll(1.0f, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER); Depth(D3DCMP_ALWAYS); Rect(0, right, kBlue, 0.5f); },
        kBlue, kBlue, false},  // the frame before tested: it starts with the buffer bound
-      {"the stencil of three frames ago is still there",
+      {"the stencil of two frames ago is still there",
        [&] {
          ClearAll(1.0f, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER);
          Depth(D3DCMP_ALWAYS);
