@@ -108,8 +108,10 @@ bool ContinueGame(HWND window) {
   // The camera stands behind the restored racket, as it did when the device was lost.
   for (int i = 0; i < 100; ++i) CameraFollow(1.0f);
   MatchTimer.Restart();
+  // The leave question is open again before the first frame: that frame must not take the
+  // new, closed dialog for an answer (the answer last focused may be Yes).
+  if (record.LeaveQuestionOpen) ShowLeaveQuestion();
   FrameInput none;
   CalculateGame(none);
-  if (record.LeaveQuestionOpen) ShowLeaveQuestion();
   return true;
 }

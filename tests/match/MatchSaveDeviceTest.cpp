@@ -122,12 +122,19 @@ TEST(MatchSaveDevice, ARallyGoesOnAfterALostDeviceAsItWasDrawn) {
   EXPECT_LT(share, 0.02) << "the frame after the reset differs from the one before in " << share * 100
                          << "% of its pixels";
 
-  // Escape asks whether to leave; the question is open again after the next loss.
+  // Escape asks whether to leave; the question is open again after the next loss, also when
+  // the player had moved to Yes without answering.
   PushShellKey(SDL_SCANCODE_ESCAPE, true);
   ASSERT_EQ(RenderLoop(), S_OK);
   PushShellKey(SDL_SCANCODE_ESCAPE, false);
   ASSERT_EQ(RenderLoop(), S_OK);
   ASSERT_TRUE(MYesNo && MYesNo->open) << "Escape did not ask";
+  PushShellKey(SDL_SCANCODE_LEFT, true);
+  ASSERT_EQ(RenderLoop(), S_OK);
+  PushShellKey(SDL_SCANCODE_LEFT, false);
+  ASSERT_EQ(RenderLoop(), S_OK);
+  ASSERT_TRUE(MYesNo->open);
+  ASSERT_EQ(YesNoAnswer, 1) << "Left did not move to Yes";
   D3D8_ForceDeviceLost(Renderer->GetDevice());
   ASSERT_EQ(RenderLoop(), S_OK);
   ASSERT_EQ(RenderLoop(), S_OK) << ReadLog();
@@ -135,6 +142,9 @@ TEST(MatchSaveDevice, ARallyGoesOnAfterALostDeviceAsItWasDrawn) {
   EXPECT_TRUE(MYesNo->open) << "the leave question did not come back";
   EXPECT_TRUE(LeaveQuestionOpen());
   EXPECT_EQ(YesNoAnswer, 2) << "No is preselected";
+  EXPECT_NE(RallyState, RALLY_LEAVE) << "the match was left on an answer never given";
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(RenderLoop(), S_OK) << ReadLog();
+  EXPECT_EQ(GameState, GAME_STATE_GAME);
 
   // The match goes with its question still open, and another question on the same dialog is
   // answered Yes since: the next match waits for no answer of the last one's and plays on.
