@@ -12,7 +12,10 @@
 #include <X11/Xlib.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -21,6 +24,14 @@ bool Accepts(const std::string& name) {
   Display* d = XOpenDisplay(name.c_str());
   if (d) XCloseDisplay(d);
   return d != nullptr;
+}
+
+// The process has ended: gone, or a zombie nobody has reaped yet (it was reparented).
+bool Ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  return close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z';
 }
 
 }  // namespace
@@ -59,15 +70,20 @@ TEST(PrivateDisplay, EndsWithItsTestProgramWhenThatIsKilled) {
   close(report[0]);
   ASSERT_FALSE(line.empty()) << "the test program ended before it reported its display";
   if (line[0] == '!') FAIL() << "this test's own X display could not start: " << line.substr(2);
-  const std::string name = line.substr(0, line.find(' '));
-  server = static_cast<pid_t>(std::stol(line.substr(line.find(' ') + 1)));
-  ASSERT_TRUE(Accepts(name)) << name;
+  const size_t space = line.find(' ');
+  ASSERT_NE(space, std::string::npos) << line;
+  const std::string name = line.substr(0, space);
+  server = static_cast<pid_t>(std::atol(line.c_str() + space + 1));
+  // A busy server may turn a client away for a moment: polled, as the display's start is.
+  bool accepted = false;
+  for (double end = Now() + Patience(30); !accepted && Now() < end; usleep(50000)) accepted = Accepts(name);
+  ASSERT_TRUE(accepted) << name << " accepts no connection from the test";
 
   ASSERT_EQ(kill(program, SIGKILL), 0);
   ASSERT_EQ(waitpid(program, nullptr, 0), program);
   program = -1;
   bool gone = false;
-  for (double end = Now() + 60; !gone && Now() < end; usleep(50000)) gone = !Accepts(name);
+  for (double end = Now() + Patience(60); !gone && Now() < end; usleep(50000)) gone = Ended(server);
   if (gone) server = -1;  // else the reaper ends it: no leftover server, whatever the outcome
   EXPECT_TRUE(gone) << "the display " << name << " (Xvfb " << server << ") outlived its killed test program";
 }
