@@ -1623,7 +1623,13 @@ HRESULT D3D8Device::GetPixelShader(DWORD* handle) {
 
 void D3D8Device::ApplyFixedState() {
   if (dirty_ & kDirtyBlend) {
-    if (rs_[D3DRS_ALPHABLENDENABLE]) {
+    // Blending ZERO, ONE with ADD (the shadow volumes' stencil passes) leaves every colour as it
+    // is: no colour writes at all give the same pixels without reading the colour buffer.
+    const bool keepsColour = rs_[D3DRS_ALPHABLENDENABLE] && rs_[D3DRS_SRCBLEND] == D3DBLEND_ZERO &&
+                             rs_[D3DRS_DESTBLEND] == D3DBLEND_ONE && rs_[D3DRS_BLENDOP] == D3DBLENDOP_ADD;
+    if (keepsColour) {
+      glDisable(GL_BLEND);
+    } else if (rs_[D3DRS_ALPHABLENDENABLE]) {
       glEnable(GL_BLEND);
       DWORD src = rs_[D3DRS_SRCBLEND], dst = rs_[D3DRS_DESTBLEND];
       if (src == D3DBLEND_BOTHSRCALPHA) {
@@ -1646,7 +1652,7 @@ void D3D8Device::ApplyFixedState() {
     } else {
       glDisable(GL_BLEND);
     }
-    DWORD cw = rs_[D3DRS_COLORWRITEENABLE];
+    DWORD cw = keepsColour ? 0 : rs_[D3DRS_COLORWRITEENABLE];
     glColorMask((cw & 1) != 0, (cw & 2) != 0, (cw & 4) != 0, (cw & 8) != 0);
   }
   if (dirty_ & kDirtyDepth) {

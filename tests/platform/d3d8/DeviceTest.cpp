@@ -175,11 +175,26 @@ TEST_F(GLTest, AlphaBlendAndAlphaTest) {
   dev_->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
   DrawRect(0, 0, 32, 32, 0x80FF0000);
   EXPECT_COLOR_NEAR(Pixel(5, 5), 0xFF7F7Fu, 2);
-  // Shadow volumes blend ZERO/ONE: nothing changes on screen.
+  // Shadow volumes blend ZERO/ONE: nothing changes on screen, alpha included, while the
+  // stencil still counts their pixels; the next blend writes colour again.
   dev_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ZERO);
   dev_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
-  DrawRect(32, 0, 64, 32, 0xFF00FF00);
-  EXPECT_EQ(Pixel(40, 5), 0xFFFFFFu);
+  dev_->SetRenderState(D3DRS_STENCILENABLE, TRUE);
+  dev_->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
+  dev_->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_INCR);
+  DrawRect(32, 0, 64, 32, 0x0000FF00);
+  DWORD argb = 0;
+  D3D8_ReadBackBuffer(dev_, 40, 5, 1, 1, &argb);
+  EXPECT_EQ(argb, 0xFFFFFFFFu);
+  dev_->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP);
+  dev_->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL);
+  dev_->SetRenderState(D3DRS_STENCILREF, 1);
+  dev_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  dev_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  DrawRect(16, 0, 64, 32, 0xFF0000FF);
+  EXPECT_EQ(Pixel(40, 5), 0x0000FFu) << "counted by the stencil, drawn by the next blend";
+  EXPECT_COLOR_NEAR(Pixel(20, 5), 0xFF7F7Fu, 2) << "not counted";
+  dev_->SetRenderState(D3DRS_STENCILENABLE, FALSE);
   dev_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
 
   dev_->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
