@@ -1,4 +1,5 @@
 #include "match/ShadowPass.h"
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include "app/Globals.h"
@@ -6,6 +7,7 @@
 #include "match/MatchGlobals.h"
 #include "match/TrainingGame.h"
 #include "scene/GameModel.h"
+#include "scene/ShadowVolume.h"
 
 namespace {
 
@@ -34,6 +36,39 @@ void Follow(GameModel* m, D3DXVECTOR3 from) {
   m->UpdateShadowVolume(nullptr, &dir);
 }
 
+// The darkening quad covers the part of the surface where the volumes can have counted
+// stencil (every other pixel fails its stencil test): `g_quadRect` now, at most `g_surface`.
+RECT g_quadRect = {0, 0, 0, 0}, g_surface = {0, 0, 0, 0};
+
+bool PlaceQuad(const RECT& r) {
+  if (std::memcmp(&r, &g_quadRect, sizeof r) == 0) return true;
+  const float x0 = float(r.left), y0 = float(r.top), x1 = float(r.right), y1 = float(r.bottom);
+  const QuadVertex strip[4] = {{x0, y1, 0, 1, 0x2F000000}, {x0, y0, 0, 1, 0x2F000000},
+                               {x1, y1, 0, 1, 0x2F000000}, {x1, y0, 0, 1, 0x2F000000}};
+  BYTE* out = nullptr;
+  if (!ShadowQuad || FAILED(ShadowQuad->Lock(0, 0, &out, 0)) || !out) return false;
+  std::memcpy(out, strip, sizeof strip);
+  ShadowQuad->Unlock();
+  g_quadRect = r;
+  return true;
+}
+
+// Grows `r` by the screen rectangle of a model's drawn shadow volume; false when the volume's
+// projection bounds nothing.
+bool AddVolumeBounds(GameModel* m, const D3DXMATRIX& viewProj, const D3DVIEWPORT8& vp, RECT* r) {
+  if (!m || !m->Shadow || !m->ShadowReady) return true;
+  RECT b;
+  if (!static_cast<ShadowVolumeImpl*>(m->Shadow)->ScreenBounds(viewProj, vp, &b)) return false;
+  if (b.right <= b.left || b.bottom <= b.top) return true;
+  if (r->right <= r->left || r->bottom <= r->top) {
+    *r = b;
+  } else {
+    r->left = std::min(r->left, b.left), r->top = std::min(r->top, b.top);
+    r->right = std::max(r->right, b.right), r->bottom = std::max(r->bottom, b.bottom);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool CreateShadowQuad() {
@@ -49,14 +84,9 @@ bool CreateShadowQuad() {
   if (FAILED(MatchDevice->CreateVertexBuffer(4 * sizeof(QuadVertex), D3DUSAGE_WRITEONLY, kQuadFormat,
                                              D3DPOOL_MANAGED, &ShadowQuad)))
     return false;
-  const float w = float(desc.Width), h = float(desc.Height);
-  const QuadVertex strip[4] = {{0, h, 0, 1, 0x2F000000}, {0, 0, 0, 1, 0x2F000000},
-                               {w, h, 0, 1, 0x2F000000}, {w, 0, 0, 1, 0x2F000000}};
-  BYTE* out = nullptr;
-  if (FAILED(ShadowQuad->Lock(0, 0, &out, 0)) || !out) return false;
-  std::memcpy(out, strip, sizeof strip);
-  ShadowQuad->Unlock();
-  return true;
+  g_surface = RECT{0, 0, LONG(desc.Width), LONG(desc.Height)};
+  g_quadRect = RECT{-1, -1, -1, -1};
+  return PlaceQuad(g_surface);
 }
 
 void CreateShadowVolumes() {
@@ -99,9 +129,24 @@ bool RenderShadowVolumes() {
     // In training the ball casts its shadow while the lesson has it in play.
     const bool ballShadow = !TrainingFlag || (TrainingGame && TrainingGame->BallInPlay);
     if (BallModel && ballShadow && !BallModel->RenderShadowVolume()) throw "Error render ball shadow";
-    for (GameModel* m : {PlayerRaketka, TrainingFlag ? nullptr : OpponentRaketka, OpponentRaketka2, PartnerRaketka})
+    GameModel* const casters[4] = {PlayerRaketka, TrainingFlag ? nullptr : OpponentRaketka, OpponentRaketka2,
+                                   PartnerRaketka};
+    for (GameModel* m : casters)
       if (m && !m->RenderShadowVolume()) throw "Error render klushka shadow";
     if (!ShadowQuad) return true;
+    // Only where the volumes were drawn can the stencil count be above zero.
+    D3DXMATRIX view, proj, viewProj;
+    D3DVIEWPORT8 vp;
+    RECT counted = {0, 0, 0, 0};
+    bool bounded = SUCCEEDED(d->GetTransform(D3DTS_VIEW, &view)) &&
+                   SUCCEEDED(d->GetTransform(D3DTS_PROJECTION, &proj)) && SUCCEEDED(d->GetViewport(&vp));
+    if (bounded) {
+      D3DXMatrixMultiply(&viewProj, &view, &proj);
+      bounded = !ballShadow || AddVolumeBounds(BallModel, viewProj, vp, &counted);
+      for (GameModel* m : casters) bounded = bounded && AddVolumeBounds(m, viewProj, vp, &counted);
+    }
+    const bool anything = !bounded || (counted.right > counted.left && counted.bottom > counted.top);
+    if (anything && !PlaceQuad(bounded ? counted : g_surface)) throw "Error render shadow volume";
     DWORD z = TRUE;
     d->GetRenderState(D3DRS_ZENABLE, &z);
     d->SetRenderState(D3DRS_ZENABLE, FALSE);
@@ -122,7 +167,7 @@ bool RenderShadowVolumes() {
     d->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP);
     d->SetVertexShader(kQuadFormat);
     d->SetStreamSource(0, ShadowQuad, sizeof(QuadVertex));
-    d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+    if (anything) d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
     d->SetRenderState(D3DRS_ZENABLE, z);
     d->SetRenderState(D3DRS_STENCILENABLE, FALSE);
     d->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);

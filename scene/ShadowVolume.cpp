@@ -1,4 +1,6 @@
 #include "scene/ShadowVolume.h"
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include "scene/Model.h"
 
@@ -176,6 +178,36 @@ bool ShadowVolumeImpl::Update(const D3DXVECTOR3* position, const D3DXVECTOR3* di
   builtDirection = lightDirection;
   builtPosition = lightPosition;
   ++rebuilds;
+  return true;
+}
+
+bool ShadowVolumeImpl::ScreenBounds(const D3DXMATRIX& viewProj, const D3DVIEWPORT8& vp, RECT* r) const {
+  *r = RECT{LONG(vp.X), LONG(vp.Y), LONG(vp.X), LONG(vp.Y)};
+  if (vertices.empty() || vertexCount <= 0) return true;
+  D3DXMATRIX m = viewProj;
+  if (mode == 0 && model) D3DXMatrixMultiply(&m, &model->World, &viewProj);
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  for (int i = 0; i < vertexCount; ++i) {
+    const D3DXVECTOR3& p = vertices[i];
+    const float cx = p.x * m._11 + p.y * m._21 + p.z * m._31 + m._41;
+    const float cy = p.x * m._12 + p.y * m._22 + p.z * m._32 + m._42;
+    const float cw = p.x * m._14 + p.y * m._24 + p.z * m._34 + m._44;
+    if (!(cw > 1e-6f)) return false;
+    const float sx = float(vp.X) + (cx / cw + 1) * 0.5f * float(vp.Width);
+    const float sy = float(vp.Y) + (1 - cy / cw) * 0.5f * float(vp.Height);
+    if (!std::isfinite(sx) || !std::isfinite(sy)) return false;
+    if (i == 0 || sx < x0) x0 = sx;
+    if (i == 0 || sx > x1) x1 = sx;
+    if (i == 0 || sy < y0) y0 = sy;
+    if (i == 0 || sy > y1) y1 = sy;
+  }
+  // Triangles with every corner in front of the eye lie inside their corners' projection.
+  const float left = float(vp.X), top = float(vp.Y), right = left + float(vp.Width), bottom = top + float(vp.Height);
+  auto clampTo = [](float v, float lo, float hi) { return std::min(std::max(v, lo), hi); };
+  r->left = LONG(clampTo(std::floor(x0) - 2, left, right));
+  r->right = LONG(clampTo(std::ceil(x1) + 2, left, right));
+  r->top = LONG(clampTo(std::floor(y0) - 2, top, bottom));
+  r->bottom = LONG(clampTo(std::ceil(y1) + 2, top, bottom));
   return true;
 }
 

@@ -56,6 +56,11 @@ class ShadowVolumeImpl : public ShadowVolume {
   const ShadowFace& Face(int i) const { return faces[i]; }
   const D3DXVECTOR3* LightDirection() const { return hasDirection ? &lightDirection : nullptr; }
   int Rebuilds() const { return rebuilds; }  // updates that rewrote the volume
+  // The rectangle of the viewport `vp` (pixels, right and bottom exclusive) that the volume's
+  // triangles can touch when `viewProj` takes world space to clip space, with a margin for the
+  // rasterizer's rounding; empty without triangles. False when a corner lies at or behind the
+  // eye: the projection then bounds nothing.
+  bool ScreenBounds(const D3DXMATRIX& viewProj, const D3DVIEWPORT8& vp, RECT* r) const;
 
  private:
   void Emit(const D3DXVECTOR3& v) {

@@ -270,4 +270,33 @@ TEST_F(ShadowRead, BallAndRacketShadowsFallWhereTheLightSaysAndNowhereElse) {
     }
   EXPECT_GT(shadowed, 20);
   EXPECT_EQ(stray, 0) << "stencil leaked outside the shadows";
+
+  // The volumes' screen rectangles hold every pixel their stencil counts marked (the match
+  // darkens only inside them), and little else.
+  D3DXMATRIX view, proj, viewProj;
+  dev->GetTransform(D3DTS_VIEW, &view);
+  dev->GetTransform(D3DTS_PROJECTION, &proj);
+  D3DXMatrixMultiply(&viewProj, &view, &proj);
+  const D3DVIEWPORT8 vp = {0, 0, DWORD(W), DWORD(H), 0, 1};
+  RECT rects[2];
+  ASSERT_TRUE(static_cast<ShadowVolumeImpl*>(ball.Shadow)->ScreenBounds(viewProj, vp, &rects[0]));
+  ASSERT_TRUE(static_cast<ShadowVolumeImpl*>(racket.Shadow)->ScreenBounds(viewProj, vp, &rects[1]));
+  int outside = 0;
+  long area = 0;
+  for (const RECT& r : rects) area += long(r.right - r.left) * (r.bottom - r.top);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      bool in = false;
+      for (const RECT& r : rects) in = in || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+      outside += dark(x, y) && !in;
+    }
+  EXPECT_EQ(outside, 0) << "shadowed pixels outside the volumes' rectangles";
+  EXPECT_LT(area, long(W) * H / 2);
+  // Seen from inside a volume, some corners lie behind the eye: the projection bounds nothing.
+  D3DXVECTOR3 inside(-300, 100, 0), down(0, -1, 0.001f), upZ(0, 0, 1);
+  D3DXVec3Normalize(&down, &down);
+  cam.SetView(&inside, &down, &upZ);
+  dev->GetTransform(D3DTS_VIEW, &view);
+  D3DXMatrixMultiply(&viewProj, &view, &proj);
+  EXPECT_FALSE(static_cast<ShadowVolumeImpl*>(ball.Shadow)->ScreenBounds(viewProj, vp, &rects[0]));
 }
