@@ -108,6 +108,10 @@ TEST(MatchSaveDevice, ARallyGoesOnAfterALostDeviceAsItWasDrawn) {
   const int state = RallyState;
   ASSERT_GT(LitPixels(before), before.size() / 2) << "nothing drawn before the loss";
 
+  // Through the loss and the reset the match steps a millisecond a frame: the frame after the
+  // reset is compared with the one before, however long the reset took on this machine (a
+  // frame's step otherwise follows the clock, up to a tenth of a second).
+  MatchStepOverride = 0.001f;
   D3D8_ForceDeviceLost(Renderer->GetDevice());
   ASSERT_EQ(RenderLoop(), S_OK);  // lost: saved, nothing drawn
   EXPECT_EQ(ReadFileBytes(dir.File("Save/savg.s")).size(), 1552u);
@@ -121,6 +125,7 @@ TEST(MatchSaveDevice, ARallyGoesOnAfterALostDeviceAsItWasDrawn) {
   const double share = DifferentShare(before, after, 48);
   EXPECT_LT(share, 0.02) << "the frame after the reset differs from the one before in " << share * 100
                          << "% of its pixels";
+  MatchStepOverride = 0;
 
   // Escape asks whether to leave; the question is open again after the next loss, also when
   // the player had moved to Yes without answering.
