@@ -136,7 +136,9 @@ TEST(Window, SecondStartInTheSameFolderFindsAndRaisesTheFirst) {
                              nullptr, nullptr, nullptr, nullptr);
     if (!hwnd) _exit(3);
     if (write(ready[1], "r", 1) != 1) _exit(4);
-    for (int i = 0; i < 500 && Win32_RaiseRequestCount() == 0; ++i) {
+    // Waits for the second start's request up to a generous limit: on a busy machine the
+    // other process may take seconds to get there.
+    for (const Uint32 end = SDL_GetTicks() + 60000; Win32_RaiseRequestCount() == 0 && SDL_GetTicks() < end;) {
       Win32_PumpEvents();
       SDL_Delay(10);
     }
