@@ -422,9 +422,11 @@ TEST_P(NetMatchBonus, ClientShowsTheHostsBonusObjectsMirrored) {
   if (!m.lan.Ok()) GTEST_SKIP() << "no test network: " << m.lan.Why();
   m.host.bonusGame = m.client.bonusGame = game;
   m.host.points = m.client.points = 21;  // the game goes on past the points looked at
-  m.host.limitSeconds = m.client.limitSeconds = 150;
+  // Real time on both ends: on a machine starved by other work the frames slow the match
+  // down, so the limit is generous (a run on a quiet machine takes about 20 s).
+  m.host.limitSeconds = m.client.limitSeconds = 400;
   m.Start();
-  EXPECT_EQ(TestLan::Wait(m.hostPid, 200), 0) << "the host's side did not finish";
+  EXPECT_EQ(TestLan::Wait(m.hostPid, 450), 0) << "the host's side did not finish";
   EXPECT_EQ(TestLan::Wait(m.clientPid, 60), 0) << "the client's side did not finish";
   const std::string hb = ReadAll(BonusFile(m.host, true)), cb = ReadAll(BonusFile(m.host, false));
   std::printf("bonus game %d, files in %s\nhost:\n%sclient:\n%s", game, m.folder.c_str(), hb.c_str(), cb.c_str());
