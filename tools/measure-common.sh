@@ -16,6 +16,8 @@ measure_start_game() {
   for _ in $(seq 100); do xdpyinfo -display "$disp" >/dev/null 2>&1 && break; sleep 0.1; done
   xdpyinfo -display "$disp" >/dev/null 2>&1 || { echo "Xvfb $disp did not start" >&2; exit 1; }
   cp -r "$build/game" "$work/game"
+  # A log left in the build's copy by an earlier run would answer the waits before this run's.
+  rm -f "$work/game/Tennis.log"
   if [ -n "${MEASURE_FRESH:-}" ]; then rm -rf "$work/game/Users" "$work/game/Tennis.bin"; fi
   mkdir "$work/hud"
   cd "$work/game"

@@ -36,7 +36,7 @@ x key Return                         # create: the main menu
 x key Return                         # single game
 x key Right; x key Right; x key Return   # game selection
 x key Return                         # OK: the match
+waitlog "match entered" 60
 sleep "$settle"
-if grep -q "the match could not be started" Tennis.log; then echo "the match could not be started" >&2; exit 1; fi
 [ -n "${SHOT:-}" ] && import -display "$disp" -window root "$SHOT"
 measure_report "$span" "match"

@@ -26,7 +26,10 @@ bool ArenaView::Start() {
     return false;
   }
   if (!Utility) CreateUtility(IID_IPellam, (void**)&Utility);
-  device = D3D8_CreateHiddenDevice(UINT(options.width), UINT(options.height), &window_);
+  device = options.windowWidth > 0 && options.windowHeight > 0
+               ? D3D8_CreateHiddenDeviceInWindow(UINT(options.width), UINT(options.height), options.windowWidth,
+                                                 options.windowHeight, &window_)
+               : D3D8_CreateHiddenDevice(UINT(options.width), UINT(options.height), &window_);
   if (!device) {
     std::fprintf(stderr, "arena: no display or device (%s)\n", SDL_GetError());
     return false;

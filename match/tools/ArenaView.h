@@ -16,7 +16,8 @@ struct ArenaViewOptions {
   int game = 0;        // numbered game of the level table (0: single game, world 1)
   bool effects = true;
   bool shadows = true;
-  int width = 1024, height = 768;
+  int width = 1024, height = 768;       // the back buffer
+  int windowWidth = 0, windowHeight = 0;  // 0: the back buffer's size; else Present scales to it
   unsigned seed = 1;
 };
 

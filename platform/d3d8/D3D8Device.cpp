@@ -712,9 +712,16 @@ bool D3D8Device::ScaleToWindow(int dw, int dh) {
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
   glReadPixels(0, 0, GLsizei(width_), GLsizei(height_), GL_BGRA, GL_UNSIGNED_BYTE, presentFrom_.data());
-  // A picture the same as the last one (a still screen) is in the texture already.
-  const bool unchanged =
-      presentValid_ && std::memcmp(presentFrom_.data(), presentLast_.data(), pixels * sizeof(uint32_t)) == 0;
+  // A picture the same as the last one (a still screen) is in the texture already. A few rows
+  // across the middle are compared first: a moving picture differs there, and the whole
+  // comparison is left for pictures that may be still.
+  bool unchanged = presentValid_;
+  if (unchanged) {
+    const size_t band = size_t(width_) * std::min<size_t>(height_, 8);
+    const size_t middle = (pixels - band) / 2;
+    unchanged = std::memcmp(presentFrom_.data() + middle, presentLast_.data() + middle, band * sizeof(uint32_t)) == 0 &&
+                std::memcmp(presentFrom_.data(), presentLast_.data(), pixels * sizeof(uint32_t)) == 0;
+  }
   if (!unchanged) {
     // A strip at a time: the scaled picture needs no buffer of the window's size.
     GLBindTexture(presentTex_);

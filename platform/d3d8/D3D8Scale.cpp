@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -35,6 +39,23 @@ inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
   return rb | ag;
 }
 
+#if defined(__SSE2__)
+// Four pixels of a and b mixed as Mix does, channel by channel in 16-bit lanes (a * v + b * w +
+// 128 stays below 65536), with the 16-bit weights w of pixels 0-1 in wLow and 2-3 in wHigh.
+inline __m128i Mix4(__m128i a, __m128i b, __m128i wLow, __m128i wHigh) {
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
+  const __m128i low = _mm_add_epi16(
+      _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_sub_epi16(full, wLow)),
+                    _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wLow)),
+      half);
+  const __m128i high = _mm_add_epi16(
+      _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_sub_epi16(full, wHigh)),
+                    _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), wHigh)),
+      half);
+  return _mm_packus_epi16(_mm_srli_epi16(low, 8), _mm_srli_epi16(high, 8));
+}
+#endif
+
 }  // namespace
 
 void D3D8Scaler::Prepare(int sw, int sh, int dw, int dh) {
@@ -42,6 +63,8 @@ void D3D8Scaler::Prepare(int sw, int sh, int dw, int dh) {
   sw_ = sw, sh_ = sh, dw_ = dw, dh_ = dh;
   Axis(sw, dw, &x0_, &x1_, &wx_);
   Axis(sh, dh, &y0_, &y1_, &wy_);
+  wx4_.resize(wx_.size() * 4);
+  for (size_t i = 0; i < wx_.size(); ++i) std::fill_n(wx4_.begin() + std::ptrdiff_t(i * 4), 4, uint16_t(wx_[i]));
   for (auto& r : rows_) r.assign(size_t(dw), 0);
   rowOf_[0] = rowOf_[1] = -1;
 }
@@ -55,7 +78,18 @@ int D3D8Scaler::ScaledRow(const uint32_t* src, int row, int keep) {
   const int* __restrict x0 = x0_.data();
   const int* __restrict x1 = x1_.data();
   const uint32_t* __restrict wx = wx_.data();
-  for (int x = 0; x < dw_; ++x) out[x] = Mix(in[x0[x]], in[x1[x]], wx[x]);
+  int x = 0;
+#if defined(__SSE2__)
+  const uint16_t* w4 = wx4_.data();
+  for (; x + 4 <= dw_; x += 4) {
+    const __m128i a = _mm_set_epi32(int(in[x0[x + 3]]), int(in[x0[x + 2]]), int(in[x0[x + 1]]), int(in[x0[x]]));
+    const __m128i b = _mm_set_epi32(int(in[x1[x + 3]]), int(in[x1[x + 2]]), int(in[x1[x + 1]]), int(in[x1[x]]));
+    const __m128i wLow = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w4 + size_t(x) * 4));
+    const __m128i wHigh = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w4 + size_t(x) * 4 + 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), Mix4(a, b, wLow, wHigh));
+  }
+#endif
+  for (; x < dw_; ++x) out[x] = Mix(in[x0[x]], in[x1[x]], wx[x]);
   rowOf_[slot] = row;
   return slot;
 }
@@ -84,7 +118,15 @@ void D3D8Scaler::ScaleRows(const uint32_t* src, int sw, int sh, uint32_t* dst, i
     if (w == 0) {
       std::copy(a, a + dw, out);
     } else {
-      for (int x = 0; x < dw; ++x) out[x] = Mix(a[x], b[x], w);
+      int x = 0;
+#if defined(__SSE2__)
+      const __m128i w8 = _mm_set1_epi16(short(w));
+      for (; x + 4 <= dw; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         Mix4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x)), w8, w8));
+#endif
+      for (; x < dw; ++x) out[x] = Mix(a[x], b[x], w);
     }
   }
 }

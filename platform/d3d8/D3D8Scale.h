@@ -23,7 +23,8 @@ class D3D8Scaler {
 
   int sw_ = 0, sh_ = 0, dw_ = 0, dh_ = 0;
   std::vector<int> x0_, x1_, y0_, y1_;
-  std::vector<uint32_t> wx_, wy_;   // weight of the second tap, 0..256
+  std::vector<uint32_t> wx_, wy_;   // weight of the second tap, 0..255
+  std::vector<uint16_t> wx4_;       // wx_ once per channel, for four channels mixed at once
   std::vector<uint32_t> rows_[2];   // two source rows scaled across
   int rowOf_[2] = {-1, -1};
   const uint32_t* rowsFrom_ = nullptr;  // the picture rows_ were scaled from

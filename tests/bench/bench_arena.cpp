@@ -128,7 +128,8 @@ void BM_EmptyFrame(benchmark::State& state) {
 BENCHMARK(BM_EmptyFrame)->Arg(1)->Arg(0)->ArgName("present")->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
 // The game's own case: an 800 x 600 back buffer shown scaled in a 1024 x 768 window (the
-// desktop keeps its mode), so Present copies and scales every frame.
+// desktop keeps its mode), so Present copies and scales every frame. With moving 1 the
+// picture changes every frame, as in a match (a still picture is scaled once).
 void BM_EmptyScaledFrame(benchmark::State& state) {
   if (!Shared().dev) {
     state.SkipWithError("no game directory or no OpenGL display (run under Xvfb, set GAME_DIR)");
@@ -140,20 +141,25 @@ void BM_EmptyScaledFrame(benchmark::State& state) {
     state.SkipWithError("no second device");
     return;
   }
-  DWORD pixel;
+  const bool moving = state.range(0) != 0;
+  DWORD pixel, frame = 0;
+  const double thread = BenchSeconds(CLOCK_THREAD_CPUTIME_ID);
   FrameClock clock;
   for (auto _ : state) {
+    const DWORD colour = moving ? 0xFF000000u | (++frame & 0xFFu) << 8 : 0xFF000000u;
     dev->BeginScene();
-    dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF000000, 1.0f, 0);
+    dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, colour, 1.0f, 0);
     dev->EndScene();
     dev->Present(nullptr, nullptr, nullptr, nullptr);
     D3D8_ReadBackBuffer(dev, 0, 0, 1, 1, &pixel);
   }
   clock.Report(state, double(state.iterations()));
+  state.counters["main_thread_cpu_ms_per_frame"] =
+      (BenchSeconds(CLOCK_THREAD_CPUTIME_ID) - thread) * 1000 / double(state.iterations());
   dev->Release();
   SDL_DestroyWindow(window);
 }
-BENCHMARK(BM_EmptyScaledFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_EmptyScaledFrame)->Arg(0)->Arg(1)->ArgName("moving")->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
 // Eight full-screen layers per frame, to price a screen of fragments by what a layer uses.
 // The argument is a set of features: 1 lit (a world quad in an orthographic view, else
