@@ -3,7 +3,7 @@
 set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build pkg-config clang
-  libsdl2-dev libgl-dev libgl1-mesa-dri libopenal-dev libopenal1 libmpg123-dev
+  libsdl2-dev libx11-dev libxext-dev libgl-dev libgl1-mesa-dri libopenal-dev libopenal1 libmpg123-dev
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   libjpeg-dev libpng-dev zlib1g-dev libssl-dev libcairo2-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,9 +1,9 @@
 # Shared by the measure-* tools (sourced): the game on a private X server and the report of
 # what it costs. Needs $build (the build directory) set; sets $work, $disp, $pid, $xpid.
 
-# Starts a private Xvfb and the game from a copy of $build/game, with the frame rate dumped by
-# GALLIUM_HUD. Arguments: extra environment assignments for the game. With MEASURE_FRESH set
-# the copy has no profiles and no settings, as on a first start. MEASURE_WRAP runs the game
+# Starts a private Xvfb and the game from a copy of $build/game, with the frame rate written by
+# the device once a second (D3D8_FPS_FILE). Arguments: extra environment assignments for the
+# game. With MEASURE_FRESH set the copy has no profiles and no settings, as on a first start. MEASURE_WRAP runs the game
 # under a wrapper (for example "heaptrack -o /tmp/trace"); $pid is then the game under it.
 # MEASURE_STDERR names a file for the game's standard error (diagnostics such as D3D8_TRACE_FB).
 measure_start_game() {
@@ -21,8 +21,8 @@ measure_start_game() {
   if [ -n "${MEASURE_FRESH:-}" ]; then rm -rf "$work/game/Users" "$work/game/Tennis.bin"; fi
   mkdir "$work/hud"
   cd "$work/game"
-  env DISPLAY="$disp" LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_HUD_DUMP_DIR="$work/hud" GALLIUM_HUD=fps \
-    GALLIUM_HUD_PERIOD=1 "$@" ${MEASURE_WRAP:-} ./Tennis >/dev/null 2>"${MEASURE_STDERR:-/dev/null}" &
+  env DISPLAY="$disp" LIBGL_ALWAYS_SOFTWARE=1 D3D8_FPS_FILE="$work/hud/fps" \
+    "$@" ${MEASURE_WRAP:-} ./Tennis >/dev/null 2>"${MEASURE_STDERR:-/dev/null}" &
   pid=$!
   if [ -n "${MEASURE_WRAP:-}" ]; then
     local child=

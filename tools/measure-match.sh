@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the game on a private X server (1024x768, Mesa's software renderer), plays through the
 # menus as a player would (a new profile, single game, game selection, OK), and measures the
-# match once it is up: frames per second of wall time (GALLIUM_HUD dump), CPU time of the whole
+# match once it is up: frames per second of wall time (the device's D3D8_FPS_FILE), CPU time of the whole
 # process per frame and per second of wall time, and peak resident memory (over the whole run:
 # start-up, menus and the match), resident and anonymous memory in the match.
 # usage: tools/measure-match.sh [build dir] [settle seconds] [measure seconds]

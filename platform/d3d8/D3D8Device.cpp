@@ -192,6 +192,12 @@ HRESULT D3D8Device::Init(SDL_Window* window, D3DPRESENT_PARAMETERS* params, IDir
     return D3DERR_NOTAVAILABLE;
   }
   clipControl_ = (major > 4 || (major == 4 && minor >= 5)) || SDL_GL_ExtensionSupported("GL_ARB_clip_control");
+  {
+    // A software renderer shows frames by putting images into the window, as windowImage_ does.
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool software = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
+    imageWanted_ = software && !std::getenv("D3D8_GL_PRESENT");
+  }
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
   if (d3d) {
     d3d_ = d3d;
@@ -350,6 +356,9 @@ void D3D8Device::Destroy() {
     programs_.Clear();
     DestroyFramebuffer();
   }
+  windowImage_.Close();
+  if (fpsFile_) std::fclose(fpsFile_);
+  fpsFile_ = nullptr;
   if (backBuffer_) backBuffer_->Release();
   if (depthSurface_) depthSurface_->Release();
   backBuffer_ = depthSurface_ = nullptr;
@@ -670,6 +679,23 @@ void D3D8Device::AllowPacing(bool allow) {
   if (MakeCurrent()) ApplyPresentationInterval();
 }
 
+void D3D8Device::CountFrameRate() {
+  if (!fpsChecked_) {
+    fpsChecked_ = true;
+    if (const char* path = std::getenv("D3D8_FPS_FILE")) fpsFile_ = std::fopen(path, "w");
+  }
+  if (!fpsFile_) return;
+  const int64_t now = MonotonicNs();
+  if (!fpsSince_) fpsSince_ = now;
+  ++fpsFrames_;
+  if (now - fpsSince_ >= 1000000000) {
+    std::fprintf(fpsFile_, "fps %.2f\n", double(fpsFrames_) * 1e9 / double(now - fpsSince_));
+    std::fflush(fpsFile_);
+    fpsSince_ = now;
+    fpsFrames_ = 0;
+  }
+}
+
 void D3D8Device::PaceFrame() {
   if (!framePeriodNs_) return;
   int64_t now = MonotonicNs();
@@ -683,6 +709,54 @@ void D3D8Device::PaceFrame() {
     }
   }
   nextFrameNs_ += framePeriodNs_;
+}
+
+bool D3D8Device::ReadForWindow() {
+  const size_t pixels = size_t(width_) * height_;
+  if (presentFrom_.size() != pixels || presentLast_.size() != pixels) {
+    presentFrom_.assign(pixels, 0);
+    presentLast_.assign(pixels, 0);
+    presentValid_ = false;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glReadPixels(0, 0, GLsizei(width_), GLsizei(height_), GL_BGRA, GL_UNSIGNED_BYTE, presentFrom_.data());
+  // A picture the same as the last one (a still screen) is shown already. A few rows across
+  // the middle are compared first: a moving picture differs there, and the whole comparison is
+  // left for pictures that may be still.
+  if (!presentValid_) return false;
+  const size_t band = size_t(width_) * std::min<size_t>(height_, 8);
+  const size_t middle = (pixels - band) / 2;
+  return std::memcmp(presentFrom_.data() + middle, presentLast_.data() + middle, band * sizeof(uint32_t)) == 0 &&
+         std::memcmp(presentFrom_.data(), presentLast_.data(), pixels * sizeof(uint32_t)) == 0;
+}
+
+bool D3D8Device::ShowInWindowImage(int dw, int dh) {
+  // A hidden window shows nothing; it keeps the GL way, where its buffer can be read back.
+  if (!imageWanted_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN) || !windowImage_.Open(window_, dw, dh))
+    return false;
+  if (!presentInImage_) {
+    presentInImage_ = true;
+    presentValid_ = false;
+  }
+  const bool unchanged = ReadForWindow();
+  if (!unchanged) {
+    // The image's rows run from the top, as the back buffer's rows read from GL do here.
+    scaler_.Scale(presentFrom_.data(), int(width_), int(height_), windowImage_.Pixels(), dw, dh);
+    presentFrom_.swap(presentLast_);
+    presentValid_ = true;
+  }
+  if (!windowImage_.Show()) {
+    windowImage_.Close();
+    imageWanted_ = false;
+    presentValid_ = false;
+    return false;
+  }
+  ++stats_.presentsScaled;
+  ++stats_.presentsAsImages;
+  if (unchanged) ++stats_.presentsUnchanged;
+  return true;
 }
 
 bool D3D8Device::ScaleToWindow(int dw, int dh) {
@@ -702,26 +776,11 @@ bool D3D8Device::ScaleToWindow(int dw, int dh) {
     presentTo_.assign(size_t(dw) * size_t(std::min(dh, kPresentStripRows)), 0);
     presentValid_ = false;
   }
-  const size_t pixels = size_t(width_) * height_;
-  if (presentFrom_.size() != pixels || presentLast_.size() != pixels) {
-    presentFrom_.assign(pixels, 0);
-    presentLast_.assign(pixels, 0);
+  if (presentInImage_) {
+    presentInImage_ = false;
     presentValid_ = false;
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-  glReadPixels(0, 0, GLsizei(width_), GLsizei(height_), GL_BGRA, GL_UNSIGNED_BYTE, presentFrom_.data());
-  // A picture the same as the last one (a still screen) is in the texture already. A few rows
-  // across the middle are compared first: a moving picture differs there, and the whole
-  // comparison is left for pictures that may be still.
-  bool unchanged = presentValid_;
-  if (unchanged) {
-    const size_t band = size_t(width_) * std::min<size_t>(height_, 8);
-    const size_t middle = (pixels - band) / 2;
-    unchanged = std::memcmp(presentFrom_.data() + middle, presentLast_.data() + middle, band * sizeof(uint32_t)) == 0 &&
-                std::memcmp(presentFrom_.data(), presentLast_.data(), pixels * sizeof(uint32_t)) == 0;
-  }
+  const bool unchanged = ReadForWindow();
   if (!unchanged) {
     // A strip at a time: the scaled picture needs no buffer of the window's size.
     GLBindTexture(presentTex_);
@@ -746,6 +805,7 @@ HRESULT D3D8Device::Present(const RECT*, const RECT*, HWND, const void*) {
   FlushPendingDeletes();
   UpdateLostState();
   if (coop_ != Coop::Ok) return D3DERR_DEVICELOST;
+  bool shown = false;  // put into the window as an image, without GL's swap
   if (!direct_) {
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
@@ -755,7 +815,10 @@ HRESULT D3D8Device::Present(const RECT*, const RECT*, HWND, const void*) {
     // Of another size, the picture is scaled on the CPU into a texture of the window's size
     // first: the software renderer's filtered copy costs several times more than reading back,
     // scaling and a plain copy.
-    if ((UINT(dw) != width_ || UINT(dh) != height_) && dw > 0 && dh > 0 && ScaleToWindow(dw, dh)) {
+    const bool scaled = (UINT(dw) != width_ || UINT(dh) != height_) && dw > 0 && dh > 0;
+    if (scaled && ShowInWindowImage(dw, dh)) {
+      shown = true;
+    } else if (scaled && ScaleToWindow(dw, dh)) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, presentFbo_);
       glBlitFramebuffer(0, 0, dw, dh, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     } else {
@@ -765,11 +828,12 @@ HRESULT D3D8Device::Present(const RECT*, const RECT*, HWND, const void*) {
                         same ? GL_NEAREST : GL_LINEAR);
     }
   }
-  SDL_GL_SwapWindow(window_);
+  if (!shown) SDL_GL_SwapWindow(window_);
   glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
   // The next frame starts without the depth-stencil buffer when this one never tested it.
   zsPreferUnbound_ = !zsTestedThisFrame_;
   zsTestedThisFrame_ = false;
+  CountFrameRate();
   if (const unsigned every = D3D8FragmentCount::ReportEvery())
     if (++countedFrames_ == every) {
       programs_.ReportFragments(every, double(width_) * double(height_));

@@ -10,6 +10,8 @@
 // stderr which one a device uses; D3D8_KEEP_DEPTH=1 keeps the depth buffer bound in every frame.
 #pragma once
 #include <atomic>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -19,6 +21,7 @@
 #include "platform/d3d8/D3D8Linux.h"
 #include "platform/d3d8/D3D8ProgramCache.h"
 #include "platform/d3d8/D3D8Scale.h"
+#include "platform/d3d8/D3D8WindowImage.h"
 #include "platform/d3d8/D3D8StateBlock.h"
 #include "platform/d3d8/d3d8.h"
 
@@ -189,6 +192,11 @@ class D3D8Device final : public IDirect3DDevice8 {
   void PaceFrame();
   // Scales the back buffer into the window-sized texture of presentFbo_; false when GL cannot.
   bool ScaleToWindow(int dw, int dh);
+  // Scales the back buffer into windowImage_ and puts it into the window; false when the window
+  // cannot take images (Present then goes the GL way).
+  bool ShowInWindowImage(int dw, int dh);
+  // Reads the back buffer into presentFrom_; true when it is presentLast_, the picture shown.
+  bool ReadForWindow();
 
  public:
   void AllowPacing(bool allow);
@@ -209,8 +217,12 @@ class D3D8Device final : public IDirect3DDevice8 {
   int presentW_ = 0, presentH_ = 0;
   static constexpr int kPresentStripRows = 32;  // rows of presentTo_, scaled and uploaded at once
   std::vector<uint32_t> presentFrom_, presentLast_, presentTo_;
-  bool presentValid_ = false;  // presentLast_ is what the texture shows
+  bool presentValid_ = false;  // presentLast_ is what the texture (or the window image) shows
   D3D8Scaler scaler_;
+  // With a software renderer, a scaled picture goes into the window as an X image of our own.
+  D3D8WindowImage windowImage_;
+  bool imageWanted_ = false;    // the renderer is software and D3D8_GL_PRESENT is not set
+  bool presentInImage_ = false;  // presentValid_ speaks of the window image
   // Drawing straight into the window's back buffer (fbo_ is 0 then).
   bool direct_ = false;
   // Frames whose draws test neither depth nor stencil are drawn into colorFbo_, the same colour
@@ -307,6 +319,12 @@ class D3D8Device final : public IDirect3DDevice8 {
   D3D8ProgramKey key_{};
   D3D8Program* program_ = nullptr;
   unsigned countedFrames_ = 0;  // frames since the last fragment report (D3D8_COUNT_FRAGMENTS)
+  // D3D8_FPS_FILE: a line a second with the frames presented in it, for the measuring tools.
+  void CountFrameRate();
+  std::FILE* fpsFile_ = nullptr;
+  bool fpsChecked_ = false;
+  int64_t fpsSince_ = 0;
+  unsigned fpsFrames_ = 0;
   DWORD keyFvf_ = 0xFFFFFFFF;
   // Cached GL bindings
   GLuint boundTexture_[D3D8_ACTIVE_TEXTURE_STAGES] = {};

@@ -51,6 +51,7 @@ struct D3D8Stats {
   DWORD bufferUploads;    // vertex or index buffer uploads to GL
   DWORD presentsScaled;     // Presents that scaled the back buffer to a window of another size
   DWORD presentsUnchanged;  // of those, the ones whose picture was the last one again (not scaled again)
+  DWORD presentsAsImages;   // of those, the ones put into the window as an X image of the device's own
   DWORD drawsWithoutDepthBuffer;  // draws of frames that tested no depth, into the colour buffer alone
 };
 void D3D8_GetStats(IDirect3DDevice8* device, D3D8Stats* stats);

@@ -92,6 +92,7 @@ TEST(PresentScale, ScaledPictureReachesTheWindowTheRightWayUp) {
     ASSERT_EQ(dev->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     D3D8_GetStats(dev, &after);
     EXPECT_EQ(after.presentsScaled - before.presentsScaled, 1u);
+    EXPECT_EQ(after.presentsAsImages - before.presentsAsImages, 0u) << "a hidden window keeps the GL way";
     EXPECT_EQ(after.presentsUnchanged - before.presentsUnchanged, f.unchanged ? 1u : 0u) << "band at " << f.bandLeft;
     // The window's back buffer holds the picture copied to it; GL counts its rows from the
     // bottom.
