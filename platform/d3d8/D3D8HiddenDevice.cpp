@@ -20,6 +20,17 @@ IDirect3DDevice8* D3D8_CreateHiddenDeviceInWindow(UINT width, UINT height, int w
     window = SDL_CreateWindow("device", 0, 0, windowWidth, windowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   }
   if (!window) return nullptr;
+  IDirect3DDevice8* device = D3D8_CreateDeviceInWindow(width, height, window);
+  if (!device) {
+    SDL_DestroyWindow(window);
+    return nullptr;
+  }
+  if (windowOut) *windowOut = window;
+  return device;
+}
+
+IDirect3DDevice8* D3D8_CreateDeviceInWindow(UINT width, UINT height, SDL_Window* window) {
+  if (!window) return nullptr;
   D3DPRESENT_PARAMETERS pp = {};
   pp.BackBufferWidth = width;
   pp.BackBufferHeight = height;
@@ -31,11 +42,7 @@ IDirect3DDevice8* D3D8_CreateHiddenDeviceInWindow(UINT width, UINT height, int w
   pp.AutoDepthStencilFormat = D3DFMT_D24S8;
   pp.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
   IDirect3DDevice8* device = nullptr;
-  if (FAILED(D3D8_CreateDeviceForWindow(window, &pp, &device)) || !device) {
-    SDL_DestroyWindow(window);
-    return nullptr;
-  }
+  if (FAILED(D3D8_CreateDeviceForWindow(window, &pp, &device)) || !device) return nullptr;
   D3D8_SetFramePacing(device, false);
-  if (windowOut) *windowOut = window;
   return device;
 }

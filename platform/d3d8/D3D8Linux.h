@@ -25,6 +25,8 @@ IDirect3DDevice8* D3D8_CreateHiddenDevice(UINT width, UINT height, SDL_Window** 
 // The same with a window of another size than the back buffer, which Present scales to.
 IDirect3DDevice8* D3D8_CreateHiddenDeviceInWindow(UINT width, UINT height, int windowWidth, int windowHeight,
                                                   SDL_Window** window = nullptr);
+// The same device on a window the caller made (and destroys after the device), shown or not.
+IDirect3DDevice8* D3D8_CreateDeviceInWindow(UINT width, UINT height, SDL_Window* window);
 
 // Marks the device lost, as minimising its full-screen window would: TestCooperativeLevel then
 // answers D3DERR_DEVICELOST until the window is usable again (immediately, for a forced loss:

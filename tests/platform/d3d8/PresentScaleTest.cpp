@@ -15,6 +15,7 @@
 #include "platform/d3d8/D3D8Linux.h"
 #include "platform/d3d8/D3D8Scale.h"
 #include "platform/d3d8/d3d8.h"
+#include "tests/platform/d3d8/BandPicture.h"
 
 namespace {
 
@@ -73,20 +74,8 @@ TEST(PresentScale, ScaledPictureReachesTheWindowTheRightWayUp) {
   SDL_Window* window = nullptr;
   IDirect3DDevice8* dev = D3D8_CreateHiddenDeviceInWindow(40, 30, 64, 48, &window);
   ASSERT_NE(dev, nullptr) << SDL_GetError();
-  // Red top half, blue bottom half, a green band at the left of the top half; later frames
-  // the same (a still screen, not scaled again) and then with the band at the right.
-  auto draw = [&](LONG bandLeft) {
-    dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1, 0);
-    D3DRECT top{0, 0, 40, 15}, band{bandLeft, 0, bandLeft + 10, 15};
-    dev->Clear(1, &top, D3DCLEAR_TARGET, 0xFFFF0000, 1, 0);
-    dev->Clear(1, &band, D3DCLEAR_TARGET, 0xFF00FF00, 1, 0);
-  };
-  struct Frame {
-    LONG bandLeft;
-    bool unchanged;
-  } frames[] = {{0, false}, {0, true}, {0, true}, {30, false}, {30, true}, {0, false}};
-  for (const Frame& f : frames) {
-    draw(f.bandLeft);
+  for (const BandFrame& f : kBandFrames) {
+    DrawBandPicture(dev, f.bandLeft);
     D3D8Stats before, after;
     D3D8_GetStats(dev, &before);
     ASSERT_EQ(dev->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);

@@ -13,6 +13,7 @@
 #include "platform/d3d8/D3D8GL.h"
 #include "platform/d3d8/D3D8Linux.h"
 #include "platform/d3d8/d3d8.h"
+#include "tests/platform/d3d8/BandPicture.h"
 #include "tests/app/ProcessWait.h"
 #include "tests/app/XScreen.h"
 
@@ -39,39 +40,16 @@ TEST(WindowImage, ScaledPictureIsPutIntoTheWindowTheRightWayUp) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   SDL_Window* window = SDL_CreateWindow("image", 0, 0, 64, 48, SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS);
   ASSERT_NE(window, nullptr) << SDL_GetError();
-  D3DPRESENT_PARAMETERS pp = {};
-  pp.BackBufferWidth = 40;
-  pp.BackBufferHeight = 30;
-  pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-  pp.BackBufferCount = 1;
-  pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  pp.Windowed = TRUE;
-  pp.EnableAutoDepthStencil = TRUE;
-  pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-  pp.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-  IDirect3DDevice8* dev = nullptr;
-  ASSERT_TRUE(SUCCEEDED(D3D8_CreateDeviceForWindow(window, &pp, &dev)) && dev) << SDL_GetError();
-  D3D8_SetFramePacing(dev, false);
+  IDirect3DDevice8* dev = D3D8_CreateDeviceInWindow(40, 30, window);
+  ASSERT_NE(dev, nullptr) << SDL_GetError();
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   if (!renderer || !std::strstr(renderer, "llvmpipe")) {
     dev->Release();
     SDL_DestroyWindow(window);
     GTEST_SKIP() << "not the software renderer (" << (renderer ? renderer : "none") << "): Present keeps the GL way";
   }
-  // Red top half, blue bottom half, a green band at the left of the top half; later frames
-  // the same (a still screen, not scaled again) and then with the band at the right.
-  auto draw = [&](LONG bandLeft) {
-    dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1, 0);
-    D3DRECT top{0, 0, 40, 15}, band{bandLeft, 0, bandLeft + 10, 15};
-    dev->Clear(1, &top, D3DCLEAR_TARGET, 0xFFFF0000, 1, 0);
-    dev->Clear(1, &band, D3DCLEAR_TARGET, 0xFF00FF00, 1, 0);
-  };
-  struct Frame {
-    LONG bandLeft;
-    bool unchanged;
-  } frames[] = {{0, false}, {0, true}, {30, false}, {30, true}, {0, false}};
-  for (const Frame& f : frames) {
-    draw(f.bandLeft);
+  for (const BandFrame& f : kBandFrames) {
+    DrawBandPicture(dev, f.bandLeft);
     D3D8Stats before, after;
     D3D8_GetStats(dev, &before);
     ASSERT_EQ(dev->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
