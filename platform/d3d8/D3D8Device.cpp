@@ -812,9 +812,10 @@ HRESULT D3D8Device::Present(const RECT*, const RECT*, HWND, const void*) {
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     // The copy to the window turns the rows over (the window's GL rows count from the bottom).
-    // Of another size, the picture is scaled on the CPU into a texture of the window's size
-    // first: the software renderer's filtered copy costs several times more than reading back,
-    // scaling and a plain copy.
+    // Of another size, the picture is scaled on the CPU: with the software renderer into an X
+    // image put straight into the window, else into a texture of the window's size first (the
+    // software renderer's filtered copy costs several times more than reading back, scaling and
+    // a plain copy).
     const bool scaled = (UINT(dw) != width_ || UINT(dh) != height_) && dw > 0 && dh > 0;
     if (scaled && ShowInWindowImage(dw, dh)) {
       shown = true;

@@ -2,6 +2,7 @@
 // bottom half, a green band ten columns wide at bandLeft in the top half; and the frames they
 // show in turn: the same picture again (a still screen, not scaled again), then the band moved.
 #pragma once
+#include "platform/d3d8/D3D8Linux.h"
 #include "platform/d3d8/d3d8.h"
 
 inline void DrawBandPicture(IDirect3DDevice8* dev, LONG bandLeft) {
@@ -16,3 +17,18 @@ struct BandFrame {
   bool unchanged;  // the same picture as the frame before
 };
 inline constexpr BandFrame kBandFrames[] = {{0, false}, {0, true}, {0, true}, {30, false}, {30, true}, {0, false}};
+
+// What Present counted for one frame of the picture, drawn and presented.
+struct PresentCounts {
+  HRESULT result;
+  DWORD scaled, unchanged, asImages;
+};
+inline PresentCounts PresentBandFrame(IDirect3DDevice8* dev, LONG bandLeft) {
+  DrawBandPicture(dev, bandLeft);
+  D3D8Stats before, after;
+  D3D8_GetStats(dev, &before);
+  const HRESULT result = dev->Present(nullptr, nullptr, nullptr, nullptr);
+  D3D8_GetStats(dev, &after);
+  return {result, after.presentsScaled - before.presentsScaled, after.presentsUnchanged - before.presentsUnchanged,
+          after.presentsAsImages - before.presentsAsImages};
+}

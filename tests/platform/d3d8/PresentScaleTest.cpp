@@ -75,14 +75,11 @@ TEST(PresentScale, ScaledPictureReachesTheWindowTheRightWayUp) {
   IDirect3DDevice8* dev = D3D8_CreateHiddenDeviceInWindow(40, 30, 64, 48, &window);
   ASSERT_NE(dev, nullptr) << SDL_GetError();
   for (const BandFrame& f : kBandFrames) {
-    DrawBandPicture(dev, f.bandLeft);
-    D3D8Stats before, after;
-    D3D8_GetStats(dev, &before);
-    ASSERT_EQ(dev->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-    D3D8_GetStats(dev, &after);
-    EXPECT_EQ(after.presentsScaled - before.presentsScaled, 1u);
-    EXPECT_EQ(after.presentsAsImages - before.presentsAsImages, 0u) << "a hidden window keeps the GL way";
-    EXPECT_EQ(after.presentsUnchanged - before.presentsUnchanged, f.unchanged ? 1u : 0u) << "band at " << f.bandLeft;
+    const PresentCounts c = PresentBandFrame(dev, f.bandLeft);
+    ASSERT_EQ(c.result, D3D_OK);
+    EXPECT_EQ(c.scaled, 1u);
+    EXPECT_EQ(c.asImages, 0u) << "a hidden window keeps the GL way";
+    EXPECT_EQ(c.unchanged, f.unchanged ? 1u : 0u) << "band at " << f.bandLeft;
     // The window's back buffer holds the picture copied to it; GL counts its rows from the
     // bottom.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

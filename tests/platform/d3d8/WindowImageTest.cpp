@@ -49,13 +49,10 @@ TEST(WindowImage, ScaledPictureIsPutIntoTheWindowTheRightWayUp) {
     GTEST_SKIP() << "not the software renderer (" << (renderer ? renderer : "none") << "): Present keeps the GL way";
   }
   for (const BandFrame& f : kBandFrames) {
-    DrawBandPicture(dev, f.bandLeft);
-    D3D8Stats before, after;
-    D3D8_GetStats(dev, &before);
-    ASSERT_EQ(dev->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-    D3D8_GetStats(dev, &after);
-    EXPECT_EQ(after.presentsAsImages - before.presentsAsImages, 1u) << "band at " << f.bandLeft;
-    EXPECT_EQ(after.presentsUnchanged - before.presentsUnchanged, f.unchanged ? 1u : 0u) << "band at " << f.bandLeft;
+    const PresentCounts c = PresentBandFrame(dev, f.bandLeft);
+    ASSERT_EQ(c.result, D3D_OK);
+    EXPECT_EQ(c.asImages, 1u) << "band at " << f.bandLeft;
+    EXPECT_EQ(c.unchanged, f.unchanged ? 1u : 0u) << "band at " << f.bandLeft;
     const bool left = f.bandLeft == 0;
     EXPECT_EQ(PixelBecomes(display, 5, 5, left ? 0x00FF00 : 0xFF0000), left ? 0x00FF00u : 0xFF0000u)
         << "top left, band at " << f.bandLeft;
